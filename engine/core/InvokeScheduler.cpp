@@ -8,7 +8,7 @@
 namespace qv {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = 1e-5; // float seconds add up with small errors
 }
 
 void InvokeScheduler::Add(Component* owner, const std::string& name, double fireTime,

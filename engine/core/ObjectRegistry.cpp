@@ -312,7 +312,7 @@ void ObjectRegistry::RunFixedUpdates() { RunLoop([](Component& c) { c.FixedUpdat
 
 void ObjectRegistry::ProcessDestroys(double now) {
     for (auto& d : delayed_) {
-        if (d.target && d.at <= now + 1e-9) {
+        if (d.target && d.at <= now + 1e-5) {
             Destroy(d.target.get(), 0, now);
             d.target.reset();
         }

@@ -9,7 +9,7 @@
 namespace qv {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = 1e-5; // float seconds add up with small errors
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
