@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Palette.h"
+#include "engine/render/PixelMap.h"
+#include "engine/render/Sprite.h"
+
+namespace qv {
+
+// Every sprite of the game, baked at start into one atlas image (and its flash silhouette).
+// A pixel map with one frame becomes a sprite of its own name; one with several frames becomes
+// NAME_0, NAME_1, ... and FindFrames(NAME) lists them in order.
+class SpriteAtlas : public EngineSystem {
+public:
+    // The current engine's atlas.
+    static SpriteAtlas& Current();
+
+    // Loads palette.pal and every *.px file of the folder (sorted by name) and bakes them.
+    // False when any file is refused; every refusal is logged, and the good files still bake.
+    bool LoadFolder(const std::string& folder);
+    // Adds sprites without baking (tests, tools).
+    bool AddPixelMaps(const std::vector<PixelMap>& maps);
+    // Packs every added sprite into the atlas; sprites found before stay valid.
+    void Bake();
+
+    Palette& palette() { return palette_; }
+    const Sprite* Find(std::string_view name) const;
+    std::vector<const Sprite*> FindFrames(std::string_view name) const;
+    std::vector<std::string> Names() const;
+    size_t size() const { return sprites_.size(); }
+    std::shared_ptr<const Image> image() const { return image_; }
+
+    void OnFrame(FramePhase, const TimeState&) override {}
+
+private:
+    std::vector<PixelMap> sources_;
+    Palette palette_;
+    // Stable addresses: renderers keep Sprite pointers.
+    std::vector<std::unique_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, Sprite*> byName_;
+    std::unordered_map<std::string, std::vector<const Sprite*>> frames_;
+    std::shared_ptr<Image> image_;
+    std::shared_ptr<Image> silhouette_;
+};
+
+} // namespace qv
