@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/input/ControllerService.h"
 
 namespace qv {
 
@@ -44,6 +45,12 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
         InjectText(event.text.text);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto* engine = Engine::TryCurrent())
+            if (auto* controllers = engine->FindSystem<ControllerService>())
+                controllers->HandleSdlEvent(event);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InjectFocusLost();

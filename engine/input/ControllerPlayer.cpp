@@ -1,0 +1,98 @@
+#include "engine/input/ControllerPlayer.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+bool ValidAction(int action) { return action >= 0 && action < ControllerPlayer::kActionCount; }
+} // namespace
+
+float ControllerPlayer::GetAxis(int action) const {
+    return ValidAction(action) ? actions_[static_cast<size_t>(action)].value : 0.0f;
+}
+
+bool ControllerPlayer::Positive(int action, ButtonQuery query) const {
+    return ValidAction(action) && (actions_[static_cast<size_t>(action)].positive.*query)();
+}
+
+bool ControllerPlayer::Negative(int action, ButtonQuery query) const {
+    return ValidAction(action) && (actions_[static_cast<size_t>(action)].negative.*query)();
+}
+
+void ControllerPlayer::SetVibration(RumbleMotor motor, float level, float seconds) {
+    rumble_.Set(motor, level, seconds, now_);
+    rumble_.Update(now_, controller_);
+}
+
+void ControllerPlayer::StopVibration() {
+    rumble_.StopAll();
+    rumble_.Update(now_, controller_);
+}
+
+void ControllerPlayer::Attach(SDL_GameController* controller, double now) {
+    controller_ = controller;
+    now_ = now;
+    rumble_.Resend(now, controller_);
+}
+
+void ControllerPlayer::Detach() {
+    controller_ = nullptr;
+    for (ActionState& action : actions_) action.value = 0;
+}
+
+void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
+    now_ = now;
+    for (int i = 0; i < kActionCount; ++i) {
+        ActionState& action = actions_[static_cast<size_t>(i)];
+        action.value = controller_ ? ReadAction(i) : 0.0f;
+        action.positive.Update(action.value >= kPressThreshold, dt, rate);
+        action.negative.Update(action.value <= -kPressThreshold, dt, rate);
+    }
+    rumble_.Update(now, controller_);
+}
+
+double ControllerPlayer::SecondsToNextRepeat() const {
+    double next = -1;
+    for (const ActionState& action : actions_)
+        for (const RepeatingButton* button : {&action.positive, &action.negative}) {
+            double s = button->secondsToNextRepeat();
+            if (s >= 0 && (next < 0 || s < next)) next = s;
+        }
+    return next;
+}
+
+float ControllerPlayer::ReadAction(int action) const {
+    switch (action) {
+    case 0:
+        return ReadAxis(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    case 1:
+        return ReadAxis(SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                        SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    case 2: return ReadButton(SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f;
+    case 3: return ReadButton(SDL_CONTROLLER_BUTTON_B) ? 1.0f : 0.0f;
+    case 4: return ReadButton(SDL_CONTROLLER_BUTTON_START) ? 1.0f : 0.0f;
+    case 5:
+        return ReadButton(SDL_CONTROLLER_BUTTON_BACK) || ReadButton(SDL_CONTROLLER_BUTTON_Y) ? 1.0f
+                                                                                              : 0.0f;
+    default: return 0.0f;
+    }
+}
+
+float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameControllerButton minus,
+                                 SDL_GameControllerButton plus, bool invertStick) const {
+    int pad = (ReadButton(plus) ? 1 : 0) - (ReadButton(minus) ? 1 : 0);
+    if (pad != 0) return static_cast<float>(pad);
+    // SDL's stick y grows downwards; the game's vertical axis grows upwards.
+    float stick = static_cast<float>(SDL_GameControllerGetAxis(controller_, axis)) / 32767.0f;
+    if (invertStick) stick = -stick;
+    stick = std::fmax(-1.0f, std::fmin(1.0f, stick));
+    return std::fabs(stick) < kDeadZone ? 0.0f : stick;
+}
+
+bool ControllerPlayer::ReadButton(SDL_GameControllerButton button) const {
+    return SDL_GameControllerGetButton(controller_, button) != 0;
+}
+
+} // namespace qv
