@@ -51,6 +51,7 @@ private:
     bool CanChange(const char* what) const;
     bool Adopt(const std::shared_ptr<Tween>& tween, const char* what);
     void AddTween(double at, const std::shared_ptr<Tween>& tween);
+    void AddCallback(double at, std::function<void()> callback);
     void Shift(double seconds);
     void MoveHead(double to, bool withCallbacks);
     void MoveForward(double from, double to, bool withCallbacks);
