@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace qv {
+
+using SettingValue = std::variant<int, float, std::string>;
+using SettingValues = std::map<std::string, SettingValue, std::less<>>;
+
+// The JSON form of stored settings (docs/storage.md):
+//   {"format": 1, "ints": {...}, "floats": {...}, "strings": {...}}
+class SettingsFile {
+public:
+    static constexpr int kFormat = 1;
+
+    static std::string Encode(const SettingValues& values);
+    // False with what is wrong when `text` is not a settings file; `out` is then untouched.
+    static bool Decode(std::string_view text, SettingValues& out, std::string& error);
+};
+
+} // namespace qv
