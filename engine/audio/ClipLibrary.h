@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundRecipe.h"
+
+namespace qv {
+
+// Clips by name: sound effects and music tracks from content, rendered on first use and kept.
+class ClipLibrary {
+public:
+    using Renderer = std::function<ClipPtr()>;
+
+    void Add(ClipPtr clip);
+    void AddRecipe(const SoundRecipe& recipe);
+    // Anything that makes a clip on demand (a music track).
+    void AddRenderer(const std::string& name, Renderer render);
+    // Every sound in <assets>/sounds/*.json and track in <assets>/music/*.qvm. Broken files are
+    // logged one line each and left out; returns whether all were good.
+    bool LoadAssets(const std::string& assetsRoot);
+
+    bool Has(const std::string& name) const { return entries_.count(name) > 0; }
+    // The clip, rendering it if need be; none (with a warning) for an unknown name.
+    ClipPtr Get(const std::string& name);
+    std::vector<std::string> names() const;
+
+private:
+    struct Entry {
+        ClipPtr clip;
+        Renderer render;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+} // namespace qv

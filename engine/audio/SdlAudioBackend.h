@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace qv {
+
+// The sound card through SDL: float stereo at the device's rate (44.1 or 48 kHz); the mixer
+// runs in SDL's audio callback.
+class SdlAudioBackend : public AudioBackend {
+public:
+    // The opened device, or null with `error` saying why.
+    static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+    ~SdlAudioBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    int sampleRate() const override { return sampleRate_; }
+    void Start(Mixer& mixer) override;
+    void Close() override;
+    void Advance(double) override {}
+    bool followsGameTime() const override { return false; }
+
+private:
+    SdlAudioBackend(SDL_AudioDeviceID device, int sampleRate);
+    static void Callback(void* userdata, Uint8* stream, int length);
+
+    SDL_AudioDeviceID device_;
+    int sampleRate_;
+    Mixer* mixer_ = nullptr;
+};
+
+} // namespace qv
