@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/storage/RealFileSystem.h"
+
 namespace qv {
 
 namespace {
@@ -43,26 +45,29 @@ private:
 
 } // namespace
 
+FaultInjectingFileSystem::FaultInjectingFileSystem(std::shared_ptr<FileSystem> inner)
+    : inner_(inner ? std::move(inner) : std::make_shared<RealFileSystem>()) {}
+
 std::unique_ptr<WritableFile> FaultInjectingFileSystem::CreateUniqueFile(
     const std::string& folder, const std::string& prefix, std::string& path, std::string& error) {
     if (faults.failCreate) {
         error = "couldn't make a file in '" + folder + "': permission denied";
         return nullptr;
     }
-    auto file = inner_.CreateUniqueFile(folder, prefix, path, error);
+    auto file = inner_->CreateUniqueFile(folder, prefix, path, error);
     if (!file) return nullptr;
     return std::make_unique<FaultyWritableFile>(std::move(file), faults);
 }
 
 bool FaultInjectingFileSystem::Rename(const std::string& from, const std::string& to,
                                       std::string& error) {
-    if (!faults.failRename) return inner_.Rename(from, to, error);
+    if (!faults.failRename) return inner_->Rename(from, to, error);
     error = "couldn't rename '" + from + "' to '" + to + "': input/output error";
     return false;
 }
 
 bool FaultInjectingFileSystem::SyncDirectory(const std::string& folder, std::string& error) {
-    if (!faults.failSyncDirectory) return inner_.SyncDirectory(folder, error);
+    if (!faults.failSyncDirectory) return inner_->SyncDirectory(folder, error);
     error = "couldn't flush the folder '" + folder + "': input/output error";
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "engine/storage/FileSystem.h"
@@ -23,29 +24,30 @@ struct FileFaults {
 // to show that a write broken off at any step leaves the old file as it was.
 class FaultInjectingFileSystem : public FileSystem {
 public:
-    explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+    // Passes to real files unless given another file system.
+    explicit FaultInjectingFileSystem(std::shared_ptr<FileSystem> inner = nullptr);
 
     FileFaults faults;
 
-    bool IsFile(const std::string& path) const override { return inner_.IsFile(path); }
+    bool IsFile(const std::string& path) const override { return inner_->IsFile(path); }
     bool ReadFile(const std::string& path, std::vector<uint8_t>& out,
                   std::string& error) const override {
-        return inner_.ReadFile(path, out, error);
+        return inner_->ReadFile(path, out, error);
     }
     bool CreateDirectories(const std::string& path, std::string& error) override {
-        return inner_.CreateDirectories(path, error);
+        return inner_->CreateDirectories(path, error);
     }
     std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& folder,
                                                    const std::string& prefix, std::string& path,
                                                    std::string& error) override;
     bool Rename(const std::string& from, const std::string& to, std::string& error) override;
     bool Remove(const std::string& path, std::string& error) override {
-        return inner_.Remove(path, error);
+        return inner_->Remove(path, error);
     }
     bool SyncDirectory(const std::string& folder, std::string& error) override;
 
 private:
-    FileSystem& inner_;
+    std::shared_ptr<FileSystem> inner_;
 };
 
 } // namespace qv

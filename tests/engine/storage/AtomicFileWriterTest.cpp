@@ -28,7 +28,7 @@ protected:
     Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};
     TempFolder temp;
     RealFileSystem real;
-    FaultInjectingFileSystem faulty{real};
+    FaultInjectingFileSystem faulty;
     std::string path = temp / "progress.bin";
 };
 
@@ -92,8 +92,7 @@ TEST(AtomicFileWriterTest, ReplacesTheFileWhole) {
 TEST(AtomicFileWriterTest, AFailedFirstWriteLeavesNoFile) {
     Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};
     TempFolder temp;
-    RealFileSystem real;
-    FaultInjectingFileSystem faulty{real};
+    FaultInjectingFileSystem faulty;
     faulty.faults.writeLimit = 3;
     std::string error;
     std::vector<uint8_t> bytes(10, 1);
@@ -105,8 +104,7 @@ TEST(AtomicFileWriterTest, AFolderThatCannotBeFlushedOnlyWarns) {
     Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};
     auto* log = static_cast<CaptureSink*>(engine.log.AddSink(std::make_unique<CaptureSink>()));
     TempFolder temp;
-    RealFileSystem real;
-    FaultInjectingFileSystem faulty{real};
+    FaultInjectingFileSystem faulty;
     faulty.faults.failSyncDirectory = true;
     std::string error;
     std::vector<uint8_t> bytes{'n', 'e', 'w'};
