@@ -1,0 +1,1 @@
+#include "game/board/CheckShiftResourceChange.h"

@@ -1,0 +1,197 @@
+#include "game/board/LevelBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/board/HouseScript.h"
+#include "game/board/MineScript.h"
+#include "game/board/RocketScript.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
+#include "game/board/ToggleRocks.h"
+#include "game/board/TowerScript.h"
+#include "game/board/WarpScript.h"
+#include "game/board/WarpSwitch.h"
+#include "game/board/Worm.h"
+#include "game/content/LVLsettings.h"
+
+namespace {
+
+qv::Vec3 CellCentre(int x, int y) {
+    return {LevelBuilder::kOriginX + LevelBuilder::kCell * static_cast<float>(x),
+            LevelBuilder::kOriginY + LevelBuilder::kCell * static_cast<float>(y), 0};
+}
+
+struct Building {
+    std::string& error;
+    const std::string& file;
+
+    qv::GameObject* Make(const TemplateRef& tpl, qv::GameObject* parent, const std::string& what) {
+        if (!tpl) {
+            Fail("there is no template for " + what);
+            return nullptr;
+        }
+        qv::GameObject* o = qv::Object::Instantiate(*tpl, parent);
+        if (!o) Fail("the template for " + what + " could not be made");
+        return o;
+    }
+    void Fail(const std::string& what) {
+        if (error.empty()) error = file + ": " + what;
+    }
+};
+
+} // namespace
+
+qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates& templates,
+                                    std::string& error) {
+    error.clear();
+    Building b{error, level.file};
+
+    // Everything is made under an inactive root: nothing runs before the level is complete.
+    qv::GameObject* root = qv::GameObject::Create("LVLmanager");
+    root->tag = "LVLmanager";
+    root->SetActive(false);
+    qv::GameObject* towers = qv::GameObject::Create("TowersContainer");
+    towers->tag = "TowersContainer";
+    towers->SetActive(false);
+    auto fail = [&]() -> qv::GameObject* {
+        qv::Object::DestroyImmediate(root);
+        qv::Object::DestroyImmediate(towers);
+        return nullptr;
+    };
+
+    auto* settings = root->AddComponent<LVLsettings>();
+    settings->levelName = level.levelName;
+    settings->loopTowers = level.loopTowers;
+    settings->towerPrefab1 = level.towers[0];
+    settings->towerPrefab2 = level.towers[1];
+    settings->towerPrefab3 = level.towers[2];
+    settings->towerPrefab4 = level.towers[3];
+    settings->towerPrefab5 = level.towers[4];
+    settings->towerPrefabs.assign(templates.towers.begin(), templates.towers.end());
+    settings->windDirection = level.windDirection;
+    settings->edgeLoop = level.edgeLoop;
+    settings->creepInterface = level.creepInterface;
+    settings->isHouseBuildingLevel = level.isHouseBuildingLevel;
+    settings->houseGoals = level.houseGoals;
+    settings->ComputeAllTowers();
+
+    qv::GameObject* boardObject = qv::GameObject::Create("Tileset", root);
+    boardObject->tag = "Tileset";
+    auto* board = boardObject->AddComponent<Tileset>();
+
+    qv::GameObject* cells[5][4] = {};
+    for (int row = 0; row < 4; ++row) {
+        int y = 3 - row;
+        Tileset::TileRow tileRow;
+        for (int x = 0; x < 5; ++x) {
+            qv::GameObject* tile = b.Make(templates.tile, boardObject, "a tile");
+            if (!tile) return fail();
+            tile->name = "Tile " + std::to_string(x) + "," + std::to_string(y);
+            tile->transform().SetPosition(CellCentre(x, y));
+            cells[x][y] = tile;
+            tileRow.row.emplace_back(tile);
+            if (!tile->GetComponent<Tile>()) {
+                b.Fail("the tile template has no Tile component");
+                return fail();
+            }
+            char field = level.resources[static_cast<size_t>(row)][static_cast<size_t>(x)];
+            if (field == 'E' && !b.Make(templates.crystal, tile, "an energy field")) return fail();
+            if (field == 'W' && !b.Make(templates.water, tile, "a water field")) return fail();
+        }
+        board->tiles.push_back(std::move(tileRow));
+    }
+    for (int y = 3; y >= 0; --y)
+        for (int x = 0; x < 5; ++x) settings->tiles.emplace_back(cells[x][y]->GetComponent<Tile>());
+    for (size_t i = 0; i < 5; ++i)
+        if (const auto& target = level.autoMoveTargets[i])
+            settings->autoMoveTargets[i] = cells[target->x][target->y]->GetComponent<Tile>();
+
+    for (const LevelFile::Piece& p : level.pieces) {
+        qv::GameObject* tile = cells[p.at.x][p.at.y];
+        const std::string& k = p.kind;
+        const TemplateRef* tpl = nullptr;
+        if (k == "house") tpl = &templates.house;
+        else if (k == "rocks") tpl = &templates.rocks;
+        else if (k == "toggleRocks") tpl = &templates.toggleRocks;
+        else if (k == "enemyCrystal") tpl = &templates.enemyCrystal;
+        else if (k == "mine") tpl = &templates.mine;
+        else if (k == "tower") tpl = &templates.towers[static_cast<size_t>(p.type)];
+        else if (k == "creep") tpl = &templates.creep;
+        else if (k == "worm") tpl = &templates.worm;
+        else if (k == "strawberry") tpl = &templates.strawberry;
+        else if (k == "warp") tpl = &templates.warp;
+        else if (k == "warpSwitch") tpl = &templates.warpSwitch;
+        else if (k == "easterStone") tpl = &templates.easterStone;
+        else if (k == "finalSwitch") tpl = &templates.finalSwitch;
+        if (!tpl) {
+            b.Fail("unknown piece kind " + k);
+            return fail();
+        }
+        if (k == "worm") {
+            // One object per cell, head first; each stands on its own cell's tile.
+            for (size_t i = 0; i < p.cells.size(); ++i) {
+                qv::GameObject* cellTile = cells[p.cells[i].x][p.cells[i].y];
+                qv::GameObject* part = b.Make(*tpl, cellTile, "a worm");
+                if (!part) return fail();
+                part->name = i == 0 ? "worm" : "worm segment " + std::to_string(i);
+                part->transform().SetLocalPosition({});
+                if (auto* w = part->GetComponent<Worm>()) {
+                    w->turnOrder = p.turnOrder;
+                    w->moveCount = p.moveCount;
+                }
+            }
+            continue;
+        }
+        qv::GameObject* piece = b.Make(*tpl, tile, "a " + k);
+        if (!piece) return fail();
+        if (k == "house" || k == "warpSwitch") {
+            auto* house = piece->GetComponent<HouseScript>();
+            if (!house) {
+                b.Fail("the " + k + " template has no HouseScript");
+                return fail();
+            }
+            house->requiredResources = p.needs;
+            if (k == "house") {
+                house->size = p.size;
+                house->creep = p.creep;
+                house->ignorResourceType = p.ignoreType;
+                if (p.rocket && !piece->GetComponent<RocketScript>()) piece->AddComponent<RocketScript>();
+            } else if (auto* sw = piece->GetComponent<WarpSwitch>()) {
+                sw->number = p.number;
+                sw->forceEnabled = p.forceEnabled;
+            }
+        } else if (k == "toggleRocks") {
+            if (auto* rocks = piece->GetComponent<ToggleRocks>()) rocks->blocking = p.blocking;
+            piece->tag = p.blocking ? "Blocker" : "Untagged";
+        } else if (k == "mine") {
+            auto* tower = piece->GetComponent<TowerScript>();
+            if (!tower || !piece->GetComponent<MineScript>() || !piece->GetComponent<HouseScript>()) {
+                b.Fail("the mine template lacks its mine, house or tower component");
+                return fail();
+            }
+            tower->id = 7;
+            tower->powerOffsets = p.pattern;
+        } else if (k == "warp") {
+            if (auto* warp = piece->GetComponent<WarpScript>()) warp->number = p.number;
+        }
+    }
+    for (const LevelFile::Cell& c : level.inactiveTiles) cells[c.x][c.y]->SetActive(false);
+
+    root->SetActive(true);
+    towers->SetActive(true);
+    return root;
+}
+
+bool LevelBuilder::Load(const std::string& path, const BoardTemplates& templates) {
+    std::string error;
+    std::optional<LevelFile> level = LevelFile::Read(path, error);
+    if (!level) {
+        qv::Log::Error(error);
+        return false;
+    }
+    if (!Build(*level, templates, error)) {
+        qv::Log::Error(error);
+        return false;
+    }
+    return true;
+}

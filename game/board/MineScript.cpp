@@ -1,0 +1,56 @@
+#include "game/board/MineScript.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "game/board/HouseScript.h"
+#include "game/board/TowerScript.h"
+
+void MineScript::Awake() {
+    houseScript = gameObject().GetComponent<HouseScript>();
+    towerScript = gameObject().GetComponent<TowerScript>();
+}
+
+HouseScript* MineScript::House() {
+    if (!houseScript) houseScript = gameObject().GetComponent<HouseScript>();
+    return houseScript.get();
+}
+
+TowerScript* MineScript::Tower() {
+    if (!towerScript) towerScript = gameObject().GetComponent<TowerScript>();
+    return towerScript.get();
+}
+
+void MineScript::PowerChange(TowerScript* source, int power, int tilePower) {
+    HouseScript* house = House();
+    if (!house) return;
+    if (!source) {
+        house->powered = tilePower != 0;
+        return;
+    }
+    if (MineScript* m = source->gameObject().GetComponent<MineScript>()) {
+        // A pattern that reaches its own mine would link it to itself: a loop without end.
+        if (m == this) return;
+        if (power < 0) {
+            std::erase_if(poweredBy, [m](const qv::Ref<MineScript>& r) { return r == m; });
+            std::erase_if(m->powers, [this](const qv::Ref<MineScript>& r) { return r == this; });
+        } else if (power > 0) {
+            if (Chained(m)) return;
+            poweredBy.emplace_back(m);
+            m->powers.emplace_back(this);
+        }
+    }
+    if (!house->powered) {
+        house->powered = true;
+        if (TowerScript* tower = Tower()) tower->PowerUp();
+    }
+}
+
+bool MineScript::Chained(const MineScript* other) const {
+    for (const qv::Ref<MineScript>& p : powers) {
+        if (p == other) return true;
+    }
+    for (const qv::Ref<MineScript>& p : powers)
+        if (p && p->Chained(other)) return true;
+    return false;
+}

@@ -1,0 +1,4 @@
+#include "game/board/RocketScript.h"
+
+// Filled by the special-pieces work.
+void RocketScript::Power() {}

@@ -1,0 +1,408 @@
+#include "game/board/Tile.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/board/BoardSounds.h"
+#include "game/board/BuildMarker.h"
+#include "game/board/CheckShiftResourceChange.h"
+#include "game/board/DestroyOnDone.h"
+#include "game/board/EnemyCrystal.h"
+#include "game/board/HouseScript.h"
+#include "game/board/MineScript.h"
+#include "game/board/StoneySwitchScript.h"
+#include "game/board/Stoney.h"
+#include "game/board/StrawberryScript.h"
+#include "game/board/Tileset.h"
+#include "game/board/WarpScript.h"
+#include "game/board/WarpSwitch.h"
+#include "game/board/Worm.h"
+#include "game/content/App.h"
+#include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
+
+using Offset = TowerScript::PowerOffset;
+
+const std::vector<Offset> Tile::shiftOffsetsX = {{-4, 0}, {-3, 0}, {-2, 0}, {-1, 0},
+                                                 {1, 0},  {2, 0},  {3, 0},  {4, 0}};
+const std::vector<Offset> Tile::shiftOffsetsY = {{0, -3}, {0, -2}, {0, -1},
+                                                 {0, 1},  {0, 2},  {0, 3}};
+
+void Tile::Awake() {
+    if (!buildMarker) buildMarker = gameObject().GetComponentInChildren<BuildMarker>(true);
+    UpdateFloor();
+}
+
+void Tile::Start() { UpdateFloor(); }
+
+void Tile::UpdateFloor() { floorVisible = !(HasHouse() || HasRocks() || HasTower()); }
+
+LVLsettings* Tile::Settings() const {
+    if (GameManager::instance && GameManager::instance->lvlmanager)
+        return GameManager::instance->lvlmanager.get();
+    return tileset ? tileset->lvlSettings.get() : nullptr;
+}
+
+qv::GameObject* Tile::FirstChild(const char* tag, bool activeOnly) const {
+    for (qv::GameObject* child : gameObject().children())
+        if (child->CompareTag(tag) && (!activeOnly || child->activeSelf())) return child;
+    return nullptr;
+}
+
+qv::GameObject* Tile::GetTower() const { return FirstChild("Tower", false); }
+bool Tile::HasTower() const { return FirstChild("Tower", true) != nullptr; }
+
+MineScript* Tile::GetMine() const {
+    qv::GameObject* tower = GetTower();
+    return tower ? tower->GetComponent<MineScript>() : nullptr;
+}
+
+qv::GameObject* Tile::GetHouse() const { return FirstChild("House", true); }
+bool Tile::HasRocks() const { return FirstChild("Blocker", true) != nullptr; }
+
+bool Tile::HasToggles() const {
+    for (qv::GameObject* child : gameObject().children())
+        if (child->name == "toggleRocks" && child->activeSelf()) return true;
+    return false;
+}
+
+qv::GameObject* Tile::GetEnemy() const {
+    for (qv::GameObject* child : gameObject().children())
+        if (child->CompareTag("Blocker") && child->activeSelf() &&
+            child->GetComponent<EnemyCrystal>())
+            return child;
+    return nullptr;
+}
+
+bool Tile::HasCreep() const { return FirstChild("Creep", true) != nullptr; }
+bool Tile::HasWorm() const { return FirstChild("Worm", true) != nullptr; }
+
+bool Tile::HasEnergyField() {
+    qv::GameObject* field = FirstChild("EnergyField", false);
+    if (!field) return false;
+    resource = field;
+    return field->activeSelf();
+}
+
+bool Tile::HasWaterField() {
+    qv::GameObject* field = FirstChild("WaterField", false);
+    if (!field) return false;
+    resource = field;
+    return field->activeSelf();
+}
+
+qv::GameObject* Tile::GetResource() {
+    for (qv::GameObject* child : gameObject().children())
+        if (child->CompareTag("EnergyField") || child->CompareTag("WaterField")) {
+            resource = child;
+            return child;
+        }
+    return nullptr;
+}
+
+qv::GameObject* Tile::GetStrawberry() const { return FirstChild("Strawberry", false); }
+
+WarpScript* Tile::GetWarp() const {
+    for (qv::GameObject* child : gameObject().children())
+        if (auto* warp = child->GetComponent<WarpScript>()) return warp;
+    return nullptr;
+}
+
+bool Tile::IsBlocked() const {
+    return HasRocks() || HasHouse() || HasTower() || HasCreep() || HasWorm();
+}
+
+bool Tile::CanBuild() const {
+    if (HasWarp()) return true;
+    return !IsBlocked() && powerLvl != 0 && resource && resource->activeSelf();
+}
+
+std::string Tile::ToString() const {
+    return "Tile{[" + std::to_string(x) + "," + std::to_string(y) +
+           "], active=" + (gameObject().activeInHierarchy() ? "True" : "False") + "}";
+}
+
+void Tile::Init(Tileset& board, int cellX, int cellY) {
+    tileset = &board;
+    startX = x = cellX;
+    startY = y = cellY;
+    startPos = transform().position();
+    powerLvl = 0;
+    floorVisible = true;
+    if (HasEnergyField()) PowerChange(nullptr, 1, false);
+    if (HasWaterField()) PowerChange(nullptr, -1, false);
+    UpdateFloor();
+}
+
+void Tile::SpawnResource() {
+    if (resource || powerLvl == 0) return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    const TemplateRef* tpl = nullptr;
+    bool energy = powerLvl > 0;
+    if (qv::GameObject* house = GetHouse()) {
+        HouseScript* hs = house->GetComponent<HouseScript>();
+        int size = hs ? hs->size : 0;
+        switch (size) {
+        case 1: tpl = energy ? &gm->CrystalSpread0Prefab : &gm->WaterSpread0Prefab; break;
+        case 2: tpl = energy ? &gm->CrystalSpread1Prefab : &gm->WaterSpread1Prefab; break;
+        case 3: tpl = energy ? &gm->CrystalSpread2Prefab : &gm->WaterSpread2Prefab; break;
+        case -1: tpl = energy ? &gm->CrystalSpreadPrefab : &gm->WaterSpreadPrefab; break;
+        default: return;
+        }
+    } else {
+        tpl = energy ? &gm->CrystalPrefab : &gm->WaterPrefab;
+    }
+    if (!tpl || !*tpl) return;
+    resource = qv::Object::Instantiate(**tpl, &gameObject());
+}
+
+void Tile::SpawnCreep() {
+    if (hasCreep) return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->towerCreepPrefab) return;
+    qv::Object::Instantiate(*gm->towerCreepPrefab, &gameObject(),
+                            transform().position() - qv::Vec3{0, 0.05f, 0});
+    hasCreep = true;
+}
+
+void Tile::DisableObstacles() {
+    bool cleared = false;
+    std::vector<qv::GameObject*> children = gameObject().children();
+    for (qv::GameObject* child : children) {
+        if (child->CompareTag("Blocker") || child->CompareTag("Creep")) {
+            child->SetActive(false);
+            cleared = true;
+        } else if (child->CompareTag("Worm")) {
+            if (auto* worm = child->GetComponent<Worm>()) worm->OnBombed();
+        }
+    }
+    if (cleared && GameManager::instance) GameManager::instance->spawnExplosion(transform(), false);
+    disableObstacleCount += 1;
+}
+
+void Tile::EnableObstacles() {
+    disableObstacleCount -= 1;
+    bool restored = false;
+    std::vector<qv::GameObject*> children = gameObject().children();
+    for (qv::GameObject* child : children) {
+        if (child->CompareTag("Blocker") || child->CompareTag("Creep")) {
+            child->SetActive(true);
+            restored = true;
+        } else if (child->CompareTag("Worm")) {
+            if (auto* worm = child->GetComponent<Worm>()) worm->OnUndoBombed();
+        }
+    }
+    if (restored && GameManager::instance) GameManager::instance->spawnExplosion(transform(), true);
+}
+
+void Tile::Shift(int dx, int dy) {
+    if ((dx != 0 || dy != 0) && tileset) tileset->ShiftTiles(*this, dx, dy, false);
+}
+
+void Tile::UndoShift(int dx, int dy) {
+    if ((dx != 0 || dy != 0) && tileset) tileset->ShiftTiles(*this, dx, dy, true);
+}
+
+void Tile::DisableFields() { PowerChange(nullptr, 0, true); }
+void Tile::HideResourceAfterCreep() { PowerChange(nullptr, 0, true); }
+
+float Tile::Build(qv::GameObject& tower) {
+    if (WarpScript* warp = GetWarp()) {
+        warp->JumpWarp();
+        return 0;
+    }
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return 0;
+    if (App* app = App::Inst())
+        if (LevelList* main = app->mainLevels())
+            if (LevelData* record = main->GetNormalLevel(gm->currentLvl))
+                if (record->spawnCreepOnTowerBuild) SpawnCreep();
+    tower.SetParent(&gameObject());
+    tower.transform().SetPosition(transform().position() - qv::Vec3{0, 0.05f, 0});
+    if (qv::GameObject* strawberry = GetStrawberry()) {
+        // The level controller's GotStrawberry comes with the strawberries work.
+        if (auto* s = strawberry->GetComponent<StrawberryScript>()) s->KillMe();
+    }
+    float result = 0;
+    if (auto* ts = tower.GetComponent<TowerScript>()) result = ts->AttachToTile(*this);
+    if (buildMarker) buildMarker->CancelBuild();
+    floorVisible = false;
+    if (resource)
+        if (auto* check = resource->GetComponent<CheckShiftResourceChange>())
+            check->ts = tower.GetComponent<TowerScript>();
+    return result;
+}
+
+void Tile::PowerChangeDelayed(TowerScript* source, int powerChange, float delay) {
+    for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>())
+        if (house->isActiveAndEnabled()) house->PendingPowerChange(powerChange);
+    StartRoutine(PowerChangeCorutine(source, powerChange, delay));
+}
+
+qv::Routine Tile::PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay) {
+    if (delay > 0) co_await qv::Wait{delay};
+    else co_await qv::NextFrame{};
+    PowerChange(source.get(), powerChange, false);
+}
+
+void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX) {
+    LVLsettings* settings = Settings();
+    bool takes = true;
+    if (HasRocks() && !HasToggles()) takes = false;
+    if (!fromHistoryNoFX && (HasCreep() || HasWorm())) takes = false;
+    if (settings && powerChange > 0 && settings->isHouseBuildingLevel && HasTower() &&
+        !fromHistoryNoFX)
+        takes = false;
+
+    if (takes) {
+        if (resource && powerChange != powerLvl) {
+            // The old look fades (0.03 s) and sinks (0.1 s) before it goes.
+            qv::Object::Destroy(resource.get(), 0.09f);
+        }
+        powerLvl = powerChange;
+        Invoke("SpawnResource", 0.11f, [this] { SpawnResource(); });
+    }
+
+    if (fromHistoryNoFX) {
+        for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>()) {
+            if (!house->isActiveAndEnabled()) continue;
+            if (auto* mine = house->gameObject().GetComponent<MineScript>()) {
+                qv::Log::Warning(std::to_string(powerChange));
+                mine->PowerChange(nullptr, 0, powerLvl);
+            }
+        }
+        return;
+    }
+
+    OnPowerChange(source, powerChange);
+
+    if (resourceFlash) {
+        if (auto* done = resourceFlash->GetComponent<DestroyOnDone>()) {
+            done->time = 1;
+            done->Replay("PowerUpTile");
+        }
+        return;
+    }
+    if (powerChange == 0) return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || gm->timeOnLevel < 1) return;
+    const TemplateRef* flash = nullptr;
+    if (powerChange > 0) {
+        qv::Log::Info("power change na zasob");
+        flash = &gm->powerUpFlashEffect;
+        BoardSounds::PlayPowerUp();
+    } else {
+        flash = &gm->waterUpFlashEffect;
+        BoardSounds::PlayWaterUp();
+    }
+    if (*flash) {
+        qv::GameObject* fx = qv::Object::Instantiate(**flash, &gameObject());
+        if (fx) fx->transform().SetLocalPosition({0, 0.02f, 0});
+        resourceFlash = fx;
+    }
+    if (settings && settings->creepInterface) SpawnCreep();
+}
+
+void Tile::OnPowerChange(TowerScript* source, int powerChange) {
+    for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>()) {
+        if (!house->isActiveAndEnabled()) continue;
+        if (auto* mine = house->gameObject().GetComponent<MineScript>()) {
+            qv::Log::Warning(std::to_string(powerChange) + "onpowerchanr");
+            if (powerChange != 0) mine->PowerChange(source, powerChange, powerLvl);
+        } else {
+            house->UpdateResources(powerChange);
+        }
+    }
+    if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+    if (powerChange == 1 || powerChange == -1) {
+        if (auto* stoney = gameObject().GetComponentInChildren<Stoney>()) stoney->PowerUp();
+        if (auto* sw = gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();
+    }
+}
+
+void Tile::StartBuilding() {
+    if (gameObject().activeInHierarchy() && buildMarker)
+        buildMarker->StartBuild(CanBuild(), HasWarp(), false);
+}
+
+void Tile::CancelBuilding() {
+    if (gameObject().activeInHierarchy() && buildMarker) buildMarker->CancelBuild();
+}
+
+void Tile::SetOverBuildTEMPORARY() {
+    if (CanBuild() && buildMarker) buildMarker->OverBuild(true);
+}
+
+void Tile::DoOverOffsetTiles(const std::vector<Offset>* offsets,
+                             const std::function<void(Tile&)>& doTile) {
+    if (!offsets || !tileset) return;
+    qv::Vec3 p = transform().position();
+    int ox = tileset->GridX(p.x), oy = tileset->GridY(p.y);
+    std::vector<Tile*> visited;
+    for (const Offset& o : *offsets) {
+        Tile* t = tileset->GetTileAt(ox + o.x, oy - o.y, true);
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        if (std::find(visited.begin(), visited.end(), t) != visited.end()) continue;
+        visited.push_back(t);
+        doTile(*t);
+    }
+}
+
+void Tile::SetAsBuildTarget(const std::vector<Offset>* powerOffsets, int power, TowerScript* ts) {
+    CancelBuildTarget(ts, false);
+    bool canBuild = CanBuild();
+    if (buildMarker) buildMarker->OverBuild(canBuild);
+    hasTowerPowerOffsets = powerOffsets != nullptr;
+    towerPowerOffsets = powerOffsets ? *powerOffsets : std::vector<Offset>{};
+    if (powerOffsets && !HasWarp() && !(ts && ts->collectingPower)) {
+        DoOverOffsetTiles(powerOffsets, [&](Tile& t) {
+            if (!t.buildMarker) return;
+            if (t.GetEnemy()) t.buildMarker->OverBuild(false);
+            else t.buildMarker->StartWillPowerUp(!canBuild, power);
+        });
+    }
+    if (!ts) return;
+    if (ts->shiftX != 0 || ts->shiftY != 0) {
+        // A tower on water shifts the other way.
+        int dir = HasWaterField() ? -1 : 1;
+        const auto* line = ts->shiftX != 0 ? &shiftOffsetsX : &shiftOffsetsY;
+        DoOverOffsetTiles(line, [&](Tile& t) {
+            if (t.buildMarker) t.buildMarker->StartWillShift(dir * ts->shiftX, dir * ts->shiftY, canBuild);
+        });
+    }
+    if (!ts->bombOffsets.empty()) {
+        DoOverOffsetTiles(&ts->bombOffsets, [&](Tile& t) {
+            if (t.buildMarker) t.buildMarker->StartWillBomb(canBuild);
+        });
+    }
+}
+
+void Tile::CancelBuildTarget(TowerScript* ts, bool forceReturn) {
+    if (buildMarker) buildMarker->CancelOverBuild(CanBuild(), forceReturn);
+    if (hasTowerPowerOffsets) {
+        DoOverOffsetTiles(&towerPowerOffsets, [](Tile& t) {
+            if (!t.buildMarker) return;
+            t.buildMarker->CancelWillPowerUp();
+            t.buildMarker->CancelOverBuild(t.CanBuild(), false);
+        });
+        towerPowerOffsets.clear();
+        hasTowerPowerOffsets = false;
+    }
+    if (!ts) return;
+    if (ts->shiftX != 0) {
+        DoOverOffsetTiles(&shiftOffsetsX, [](Tile& t) {
+            if (t.buildMarker) t.buildMarker->CancelWillShift();
+        });
+    } else if (ts->shiftY != 0) {
+        DoOverOffsetTiles(&shiftOffsetsY, [](Tile& t) {
+            if (t.buildMarker) t.buildMarker->CancelWillShift();
+        });
+    }
+    if (!ts->bombOffsets.empty()) {
+        DoOverOffsetTiles(&ts->bombOffsets, [](Tile& t) {
+            if (t.buildMarker) t.buildMarker->CancelWillBomb();
+        });
+    }
+}

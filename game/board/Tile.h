@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector.h"
+#include "game/board/TowerScript.h"
+
+namespace qv {
+class GameObject;
+}
+class BuildMarker;
+class LVLsettings;
+class MineScript;
+class Tileset;
+class WarpScript;
+
+// One cell of the board. Whatever stands on it is a child object: a tower, a house, rocks,
+// creep, a worm, a resource, a strawberry, a warp, a switchable rock. The tile holds the
+// cell's power level (1 energy, -1 water, 0 none) and its current resource object.
+class Tile : public qv::Component {
+public:
+    std::vector<bool> resourceShiftsSuccessHist;
+    int powerLvl = 0;
+    int startX = 0, startY = 0;
+    qv::Vec3 startPos{};
+    int x = 0, y = 0;
+    qv::Ref<BuildMarker> buildMarker;
+    bool hasCreep = false;
+    qv::Ref<qv::GameObject> resource;
+    qv::Ref<qv::GameObject> resourceFlash;
+    std::vector<TowerScript::PowerOffset> towerPowerOffsets;
+    bool hasTowerPowerOffsets = false;
+    static const std::vector<TowerScript::PowerOffset> shiftOffsetsX;
+    static const std::vector<TowerScript::PowerOffset> shiftOffsetsY;
+    qv::Ref<Tileset> tileset;
+    // Whether the floor sprite shows: only on free tiles.
+    bool floorVisible = true;
+    int disableObstacleCount = 0;
+
+    void Awake() override;
+    void Start() override;
+
+    // Queries over the tile's direct children.
+    qv::GameObject* GetTower() const;
+    bool HasTower() const;
+    MineScript* GetMine() const;
+    qv::GameObject* GetHouse() const;
+    bool HasHouse() const { return GetHouse() != nullptr; }
+    bool HasRocks() const;
+    bool HasToggles() const;
+    qv::GameObject* GetEnemy() const;
+    bool HasCreep() const;
+    bool HasWorm() const;
+    bool HasEnergyField();
+    bool HasWaterField();
+    qv::GameObject* GetResource();
+    qv::GameObject* GetStrawberry() const;
+    WarpScript* GetWarp() const;
+    bool HasWarp() const { return GetWarp() != nullptr; }
+    bool IsBlocked() const;
+    bool CanBuild() const;
+    std::string ToString() const;
+
+    void Init(Tileset& board, int x, int y);
+    void SpawnResource();
+    void SpawnCreep();
+    void DisableObstacles();
+    void EnableObstacles();
+    void Shift(int x, int y);
+    void UndoShift(int x, int y);
+    void DisableFields();
+    void HideResourceAfterCreep();
+    void EnableFields() {}
+    void ShowResourceAfterCreep() {}
+    // Places a tower here and attaches it; the seconds the placement's effects take.
+    float Build(qv::GameObject& tower);
+
+    // Power: a new level for the tile, from a tower or none; `fromHistoryNoFX` restores quietly.
+    void PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX);
+    void PowerChangeDelayed(TowerScript* source, int powerChange, float delay);
+    void OnPowerChange(TowerScript* source, int powerChange);
+
+    // Drag preview.
+    void StartBuilding();
+    void CancelBuilding();
+    void SetOverBuildTEMPORARY();
+    void SetAsBuildTarget(const std::vector<TowerScript::PowerOffset>* powerOffsets, int power,
+                          TowerScript* ts);
+    void CancelBuildTarget(TowerScript* ts, bool forceReturn);
+    void DoOverOffsetTiles(const std::vector<TowerScript::PowerOffset>* offsets,
+                           const std::function<void(Tile&)>& doTile);
+
+private:
+    qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay);
+    qv::GameObject* FirstChild(const char* tag, bool activeOnly) const;
+    void UpdateFloor();
+    LVLsettings* Settings() const;
+};

@@ -1,0 +1,172 @@
+#include "game/board/Tileset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/board/HouseScript.h"
+#include "game/board/MineScript.h"
+#include "game/board/Tile.h"
+#include "game/board/TileShifter.h"
+#include "game/board/ToggleRocks.h"
+#include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
+
+void Tileset::Start() { Build(); }
+
+void Tileset::Build() {
+    allTiles.clear();
+    for (TileRow& tileRow : tiles) {
+        for (qv::Ref<qv::GameObject>& object : tileRow.row) {
+            if (!object) continue;
+            Tile* t = object->GetComponent<Tile>();
+            if (!t) continue;
+            qv::Vec3 p = object->transform().position();
+            int gx = GridX(p.x), gy = GridY(p.y);
+            // A tile outside the grid would write past the map; the level loader refuses such
+            // layouts, and a hand-made one is reported and left out.
+            if (gx < 0 || gx >= MAP_WIDTH || gy < 0 || gy >= MAP_HEIGHT) {
+                qv::Log::Error("Tile '" + object->name + "' lies outside the board");
+                continue;
+            }
+            t->Init(*this, gx, gy);
+            map[t->x][t->y] = t;
+            startTilePos[t->x][t->y] = object->transform().position();
+            allTiles.emplace_back(t);
+        }
+    }
+    if (initialized) return;
+    initialized = true;
+
+    for (int x = 0; x < MAP_WIDTH; ++x) {
+        for (int y = 0; y < MAP_HEIGHT; ++y) {
+            Tile* tile = GetTileAt(x, y, true);
+            if (!tile) continue;
+            if (qv::GameObject* tower = tile->GetTower())
+                if (auto* ts = tower->GetComponent<TowerScript>()) ts->InitAsNotPlayers();
+        }
+    }
+
+    allRocks.clear();
+    for (::ToggleRocks* rocks : gameObject().GetComponentsInChildren<::ToggleRocks>())
+        allRocks.emplace_back(rocks);
+
+    lvlSettings = qv::GameObject::FindObjectOfType<LVLsettings>();
+    if (lvlSettings) {
+        edgeLoop = lvlSettings->edgeLoop;
+    } else {
+        qv::Log::Info("Mising LVLsettings");
+        edgeLoop = false;
+    }
+}
+
+int Tileset::GridX(float x) const { return static_cast<int>(std::floor((x + 2.9f) / tileSize)); }
+int Tileset::GridY(float y) const { return static_cast<int>(std::floor((y + 2.5f) / tileSize)); }
+
+Tile* Tileset::GetTileAt(int x, int y, bool allowWrap) {
+    if (!initialized) Build();
+    if (edgeLoop && allowWrap) {
+        if (y < 0) y += MAP_HEIGHT;
+        y %= MAP_HEIGHT;
+        if (x < 0) x += MAP_WIDTH;
+        x %= MAP_WIDTH;
+    }
+    if (x < 0 || x >= MAP_WIDTH || y < 0 || y >= MAP_HEIGHT) return nullptr;
+    return map[x][y].get();
+}
+
+Tile* Tileset::GetTileAt(float x, float y, bool allowWrap) {
+    return GetTileAt(GridX(x), GridY(y), allowWrap);
+}
+
+Tile* Tileset::GetTileAt(qv::Vec3 at, bool allowWrap) { return GetTileAt(at.x, at.y, allowWrap); }
+
+void Tileset::RebuildTileMap() {
+    for (qv::Ref<Tile>& t : allTiles)
+        if (t && t->x >= 0 && t->x < MAP_WIDTH && t->y >= 0 && t->y < MAP_HEIGHT)
+            map[t->x][t->y] = t;
+}
+
+void Tileset::StartBuilding() {
+    for (int x = 0; x < MAP_WIDTH; ++x)
+        for (int y = 0; y < MAP_HEIGHT; ++y)
+            if (Tile* t = GetTileAt(x, y, false)) t->StartBuilding();
+}
+
+void Tileset::CancelBuilding() {
+    for (int x = 0; x < MAP_WIDTH; ++x)
+        for (int y = 0; y < MAP_HEIGHT; ++y)
+            if (Tile* t = GetTileAt(x, y, false)) t->CancelBuilding();
+}
+
+namespace {
+
+// A mine that is still off stands on the tile: the player's spread stops there.
+bool HoldsMineThatIsOff(Tile& tile) {
+    for (HouseScript* house : tile.gameObject().GetComponentsInChildren<HouseScript>())
+        if (house->isActiveAndEnabled() && house->gameObject().GetComponent<MineScript>() &&
+            !house->powered)
+            return true;
+    return false;
+}
+
+} // namespace
+
+float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,
+                                const std::vector<TowerScript::PowerOffset>& offsets) {
+    std::vector<Tile*> targets;
+    for (const TowerScript::PowerOffset& o : offsets) {
+        Tile* t = GetTileAt(startTile.x + o.x, startTile.y - o.y, true);
+        if (t && t->gameObject().activeInHierarchy() &&
+            std::find(targets.begin(), targets.end(), t) == targets.end())
+            targets.push_back(t);
+    }
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !tower || !tower->playerTower) {
+        for (Tile* t : targets) t->PowerChange(tower, powerChange, false);
+        return 0;
+    }
+    float total = targets.size() < 5 ? gm->delayPowerFx : gm->delayPowerLargeFx;
+    float n = static_cast<float>(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        Tile* t = targets[i];
+        bool stop = HoldsMineThatIsOff(*t);
+        t->PowerChangeDelayed(tower, powerChange, total / n * static_cast<float>(i));
+        if (stop) break;
+    }
+    gm->setLockRestartFor(total);
+    return total;
+}
+
+std::vector<qv::GameObject*>& Tileset::WillPowerRocks(std::vector<qv::GameObject*>& rocks,
+                                                      Tile& startTile, TowerScript& tower) {
+    willPowerTiles.clear();
+    WillPowerWalk(rocks, startTile, tower);
+    return rocks;
+}
+
+void Tileset::WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start, TowerScript& tower) {
+    for (const TowerScript::PowerOffset& o : tower.powerOffsets) {
+        Tile* t = GetTileAt(start.x + o.x, start.y - o.y, true);
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        if (std::any_of(willPowerTiles.begin(), willPowerTiles.end(),
+                        [t](const qv::Ref<Tile>& w) { return w == t; }))
+            continue;
+        willPowerTiles.emplace_back(t);
+        if (qv::GameObject* enemy = t->GetEnemy()) rocks.push_back(enemy);
+        if (MineScript* mine = t->GetMine())
+            if (TowerScript* mineTower = mine->gameObject().GetComponent<TowerScript>())
+                WillPowerWalk(rocks, *t, *mineTower);
+    }
+}
+
+void Tileset::ShiftTiles(Tile& from, int x, int y, bool undo) {
+    TileShifter::ShiftTiles(*this, from, x, y, undo);
+}
+
+void Tileset::ShiftResources(int x, int y, bool undo) {
+    TileShifter::ShiftResources(*this, x, y, undo);
+}
+
+void Tileset::ToggleRocks(bool) {}

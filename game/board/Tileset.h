@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+#include "game/board/TowerScript.h"
+
+namespace qv {
+class GameObject;
+}
+class LVLsettings;
+class Tile;
+class ToggleRocks;
+
+// The level's board: 5 columns by 4 rows of tiles. It gives each tile its cell when it is
+// built, answers which tile is at a cell or world point (wrapping on edge-loop levels), and
+// applies towers' power patterns.
+class Tileset : public qv::Component {
+public:
+    static constexpr int MAP_WIDTH = 5;
+    static constexpr int MAP_HEIGHT = 4;
+
+    // One row of the designer's layout: tile objects, left to right.
+    struct TileRow {
+        std::vector<qv::Ref<qv::GameObject>> row;
+    };
+
+    std::vector<TileRow> tiles; // top row first; fixed for the whole level
+    std::vector<qv::Ref<::ToggleRocks>> allRocks;
+    std::vector<qv::Ref<Tile>> allTiles;
+    qv::Ref<Tile> map[MAP_WIDTH][MAP_HEIGHT];
+    qv::Vec3 startTilePos[MAP_WIDTH][MAP_HEIGHT];
+    float tileSize = 1.2f;
+    bool initialized = false;
+    bool edgeLoop = false;
+    qv::Ref<LVLsettings> lvlSettings;
+    std::vector<qv::Ref<Tile>> willPowerTiles;
+
+    void Start() override;
+    // Registers the tiles at their cells; the first time also starts the pre-placed towers,
+    // collects the switchable rocks and reads the level settings.
+    void Build();
+
+    Tile* GetTileAt(int x, int y, bool allowWrap);
+    Tile* GetTileAt(float x, float y, bool allowWrap);
+    Tile* GetTileAt(qv::Vec3 at, bool allowWrap);
+    int GridX(float x) const;
+    int GridY(float y) const;
+    void RebuildTileMap();
+    void StartBuilding();
+    void CancelBuilding();
+
+    // Applies `powerChange` to every tile of the pattern from `startTile`; returns the seconds
+    // the spread takes.
+    float ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,
+                           const std::vector<TowerScript::PowerOffset>& offsets);
+    // The enemy crystals the tower's power would reach, following every mine on the way.
+    std::vector<qv::GameObject*>& WillPowerRocks(std::vector<qv::GameObject*>& rocks,
+                                                 Tile& startTile, TowerScript& tower);
+
+    void ShiftTiles(Tile& from, int x, int y, bool undo);
+    void ShiftResources(int x, int y, bool undo);
+    // Placeholder: filled by the special-pieces work (switchable rocks flip after each turn).
+    void ToggleRocks(bool undo);
+
+private:
+    void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start, TowerScript& tower);
+};

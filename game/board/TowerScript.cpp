@@ -1,0 +1,234 @@
+#include "game/board/TowerScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/board/BoardSounds.h"
+#include "game/board/SnowEffectController.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
+#include "game/board/ToggleRocks.h"
+#include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
+
+Tile* TowerScript::TargetOf(Tile& from, const PowerOffset& o) const {
+    Tileset* board = from.tileset.get();
+    if (!board) return nullptr;
+    Tile* t = board->GetTileAt(from.x + o.x, from.y - o.y, true);
+    if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+    return t;
+}
+
+float TowerScript::AttachToTile(Tile& onTile) {
+    if (isAttachedToTile) {
+        qv::Log::Info("Already attached to tile");
+        return 0;
+    }
+    isAttachedToTile = true;
+    tile = &onTile;
+    tileset = onTile.tileset;
+
+    if (collectingPower) {
+        for (size_t i = 0; i < powerOffsets.size();) {
+            Tile* target = TargetOf(onTile, powerOffsets[i]);
+            if (!target) {
+                ++i;
+                continue;
+            }
+            if (target->HasTower() || target->HasHouse()) {
+                powerOffsets.erase(powerOffsets.begin() + static_cast<long>(i));
+                continue;
+            }
+            if (target->powerLvl != 0) validTilesForPowerCollection.emplace_back(target);
+            ++i;
+        }
+    }
+
+    float result = PowerUp();
+    if (playerTower) BoardSounds::PlayTowerBuild();
+    off = false;
+    if (auto* rocks = onTile.gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Hide();
+
+    float delay = 0;
+    if (shiftX != 0 || shiftY != 0) {
+        BoardSounds::PlayShift();
+        Invoke("Shift", 0.9f, [this] {
+            Tile* t = tile.get();
+            if (!t) return;
+            if (t->HasWaterField()) t->Shift(-shiftX, -shiftY);
+            else t->Shift(shiftX, shiftY);
+        });
+        result += 1.5f;
+        delay = 1.125f;
+    }
+
+    if (!bombOffsets.empty()) {
+        result = std::max(result, 1.0f);
+        BoardSounds::PlayBomb();
+        Invoke("Bomb", 0.5f, [this] {
+            Tile* t = tile.get();
+            if (!t) return;
+            for (const PowerOffset& o : bombOffsets)
+                if (Tile* target = TargetOf(*t, o)) target->DisableObstacles();
+        });
+        Invoke("BombGone", 1.5f, [this] { gameObject().SetActive(false); });
+    }
+
+    if (collectingPower) {
+        collectedPower = 0;
+        for (qv::Ref<Tile>& valid : validTilesForPowerCollection) {
+            if (!valid) continue;
+            qv::GameObject* copy = nullptr;
+            if (impostorEnergyCrystals)
+                copy = qv::Object::Instantiate(*impostorEnergyCrystals, &valid->gameObject(),
+                                               valid->transform().position());
+            energyImpostorsList.emplace_back(copy);
+            result += 0.35f;
+        }
+        StartRoutine(DelayedCollectPower(delay));
+        result += 0.55f;
+    }
+
+    if (tileset && tileset->lvlSettings && tileset->lvlSettings->isSnowLevel()) {
+        StartRoutine(DelayedWinterShift(delay));
+        return result + 1;
+    }
+    return result;
+}
+
+float TowerScript::PowerUp() {
+    if (!tile || !tileset) {
+        if (qv::GameObject* parent = gameObject().parent()) {
+            tile = parent->GetComponentInParent<Tile>();
+            if (tile) tileset = tile->tileset;
+        }
+    }
+    if (!tile || !tileset) return 0;
+    int power = collectingPower ? 0 : (tile->powerLvl < 0 ? -1 : 1);
+    return tileset->ChangeTilesPower(this, *tile, power, powerOffsets);
+}
+
+qv::Routine TowerScript::DelayedCollectPower(float delay) {
+    if (delay > 0) co_await qv::Wait{delay};
+    UpCollectedPower();
+    while (!energyImpostorsList.empty()) {
+        co_await qv::Wait{0.2};
+        qv::Ref<qv::GameObject> crystal = energyImpostorsList.front();
+        if (crystal) {
+            // Flies to the tower in 0.3 s, ease-in cubic.
+            qv::Vec3 from = crystal->transform().position();
+            float t = 0;
+            while (t < 0.3f) {
+                co_await qv::NextFrame{};
+                t = std::min(0.3f, t + qv::Time::deltaTime());
+                if (!crystal) break;
+                float k = t / 0.3f;
+                crystal->transform().SetPosition(
+                    qv::Vec3::Lerp(from, transform().position(), k * k * k));
+            }
+            if (crystal) qv::Object::Destroy(crystal.get());
+        } else {
+            co_await qv::Wait{0.3};
+        }
+        energyImpostorsList.erase(energyImpostorsList.begin());
+        UpCollectedPower();
+        if (GameManager::instance) GameManager::instance->ScreenShake(0.08f);
+    }
+    validTilesForPowerCollection.clear();
+    energyImpostorsList.clear();
+}
+
+void TowerScript::UpCollectedPower() {
+    BoardSounds::PlayWorm();
+    BoardSounds::PlayUpHouse(collectedPower);
+    collectedPower += 1;
+    if (containerFXCollectPower) {
+        containerFXCollectPower->SetActive(false);
+        containerFXCollectPower->SetActive(true);
+    }
+    textPowerCollectedUpper = std::to_string(collectedPower);
+    textPowerCollectedLower = std::to_string(collectedPower);
+    SetHouseImpostorVisible(collectedPower);
+}
+
+void TowerScript::SetHouseImpostorVisible(int which) {
+    for (size_t i = 0; i < housesImpostors.size(); ++i)
+        if (housesImpostors[i])
+            housesImpostors[i]->SetActive(static_cast<int>(i) == which - 1);
+    if (which >= 4 && housesImpostors.size() > 2 && housesImpostors[2])
+        housesImpostors[2]->SetActive(true);
+}
+
+qv::Routine TowerScript::DelayedWinterShift(float delay) {
+    if (delay > 0) co_await qv::Wait{delay};
+    BoardSounds::PlayWind();
+    if (GameManager::instance && GameManager::instance->snowEffectController)
+        GameManager::instance->snowEffectController->TweenMovement(0);
+    co_await qv::Wait{0.9};
+    if (!tileset || !tileset->lvlSettings) co_return;
+    qv::Vec2 wind = tileset->lvlSettings->windDirection;
+    tileset->ShiftResources(static_cast<int>(std::trunc(wind.x)),
+                            static_cast<int>(std::trunc(wind.y)), false);
+}
+
+Tile* TowerScript::DetachFromTile() {
+    if (!isAttachedToTile) {
+        BoardSounds::PlayDeny();
+        return tile.get();
+    }
+    isAttachedToTile = false;
+    BoardSounds::PlayDestroy();
+    Tile* t = tile.get();
+    collectedPower = 0;
+    tile.reset();
+    if (pump) {
+        // The pump fades out in 0.2 s, then goes.
+        qv::Object::Destroy(pump.get(), 0.2f);
+        pump.reset();
+    }
+    off = true;
+    if (!t) return nullptr;
+    if (!bombOffsets.empty()) {
+        gameObject().SetActive(true);
+        off = true;
+        for (const PowerOffset& o : bombOffsets)
+            if (Tile* target = TargetOf(*t, o)) target->EnableObstacles();
+    }
+    if (shiftX != 0 || shiftY != 0) {
+        if (t->HasWaterField()) t->UndoShift(shiftX, shiftY);
+        else t->UndoShift(-shiftX, -shiftY);
+    }
+    if (auto* rocks = t->gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Show();
+    return t;
+}
+
+void TowerScript::InitAsNotPlayers() {
+    playerTower = false;
+    if (id > 2) return;
+    qv::Vec3 p = transform().position();
+    Tileset* board = tileset.get();
+    if (!board)
+        if (Tile* parentTile = gameObject().GetComponentInParent<Tile>())
+            board = parentTile->tileset.get();
+    Tile* under = board ? board->GetTileAt(p, true) : nullptr;
+    if (!under) {
+        qv::Log::Info("No tile for tower at (" + std::to_string(p.x) + ", " +
+                      std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+        return;
+    }
+    under->Build(gameObject());
+}
+
+void TowerScript::SetCreeped() { houseImpostorCreep = true; }
+
+void TowerScript::FlashRed() {
+    // Red flash of the body sprite: "_FlashMix" to 1 in 0.03 s and back in 0.27 s.
+    mix = 0;
+}
+
+void TowerScript::OnDestroy() {
+    if (pump) qv::Object::Destroy(pump.get());
+}

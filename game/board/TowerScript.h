@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/content/TemplateRef.h"
+
+namespace qv {
+class GameObject;
+}
+class Tile;
+class Tileset;
+
+// A tower: spreads its tile's resource over its power pattern, and may shift its row or column,
+// blast obstacles, or grow into a house by collecting the resources around it.
+class TowerScript : public qv::Component {
+public:
+    // An offset of a pattern from the tower's tile: it reaches cell (x + ox, y - oy).
+    struct PowerOffset {
+        int x = 0;
+        int y = 0;
+        PowerOffset() = default;
+        PowerOffset(int x_, int y_) : x(x_), y(y_) {}
+        bool operator==(const PowerOffset&) const = default;
+    };
+
+    int id = 0;
+    bool playerTower = true;
+    std::vector<PowerOffset> powerOffsets;
+    std::vector<PowerOffset> bombOffsets;
+    bool isAttachedToTile = false;
+    qv::Ref<Tileset> tileset;
+    qv::Ref<Tile> tile;
+    qv::Ref<qv::GameObject> pump;
+    int shiftX = 0;
+    int shiftY = 0;
+    // Animator bool "off": true while the tower is not on a tile.
+    bool off = true;
+    bool collectingPower = false;
+    std::vector<qv::Ref<qv::GameObject>> housesImpostors;
+    int collectedPower = 0;
+    // The house picture's animator bool "creep".
+    bool houseImpostorCreep = false;
+    std::vector<qv::Ref<Tile>> validTilesForPowerCollection;
+    std::vector<qv::Ref<qv::GameObject>> energyImpostorsList;
+    TemplateRef impostorEnergyCrystals;
+    qv::Ref<qv::GameObject> containerFXCollectPower;
+    // What the two count labels show.
+    std::string textPowerCollectedUpper, textPowerCollectedLower;
+    float mix = 0;
+
+    // Places the tower on `tile` and starts every effect of the placement; the seconds they take.
+    float AttachToTile(Tile& tile);
+    // Takes the tower off its tile, reversing its own bombs and shift; the tile it left, or none.
+    Tile* DetachFromTile();
+    // Spreads the tile's resource over the pattern; the seconds the spread takes.
+    float PowerUp();
+    // A tower placed on the board by the level designer, at board build.
+    void InitAsNotPlayers();
+    void SetCreeped();
+    void SetHouseImpostorVisible(int which);
+    void FlashRed();
+    Tile* getTile() const { return tile.get(); }
+
+    void OnDestroy() override;
+
+private:
+    qv::Routine DelayedCollectPower(float delay);
+    qv::Routine DelayedWinterShift(float delay);
+    void UpCollectedPower();
+    Tile* TargetOf(Tile& from, const PowerOffset& o) const;
+};

@@ -1,0 +1,1 @@
+#include "game/content/LevelData.h"
