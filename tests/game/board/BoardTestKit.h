@@ -20,7 +20,7 @@
 
 // A fresh engine with a level controller, and levels loaded from files or text as scenes.
 class BoardTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         qv::EngineOptions options;
         options.logToStderr = false;
