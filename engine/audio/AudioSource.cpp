@@ -44,20 +44,18 @@ VoiceId AudioSource::Voice() const {
     return voice_;
 }
 
+// A source that has never played holds no voice; it hands its settings over when it gets one.
 void AudioSource::PushSettings() {
-    VoiceId id = Voice();
-    system_->mixer().SetSettings(id, settings_);
+    if (voice_ != 0) system_->mixer().SetSettings(voice_, settings_);
 }
 
 void AudioSource::SetClip(ClipPtr clip) {
     clip_ = std::move(clip);
-    VoiceId id = Voice();
-    system_->mixer().SetClip(id, clip_);
+    if (voice_ != 0) system_->mixer().SetClip(voice_, clip_);
 }
 
 bool AudioSource::SetClip(const std::string& name) {
-    Voice();
-    ClipPtr found = system_->clips().Get(name);
+    ClipPtr found = Engine::Current().System<AudioSystem>().clips().Get(name);
     if (!found) return false;
     SetClip(std::move(found));
     return true;
@@ -84,6 +82,7 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 double AudioSource::time() const {
+    if (voice_ == 0) return 0;
     VoiceId id = Voice();
     return system_->mixer().Status(id).time;
 }
@@ -121,6 +120,7 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
+    if (voice_ == 0) return false;
     VoiceId id = Voice();
     return system_->mixer().Status(id).state == VoiceState::Playing;
 }
