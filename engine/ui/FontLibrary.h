@@ -1,0 +1,75 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+struct _FcConfig;
+struct _FcCharSet;
+struct _FcPattern;
+
+namespace qv {
+
+// The font each writing system is drawn with first. Latin and Cyrillic share one face; the
+// four CJK roles are faces of one collection.
+enum class FontRole { Sans, Arabic, Devanagari, Japanese, Korean, ChineseSimplified,
+                      ChineseTraditional };
+
+// A font file (and face within a collection) found through fontconfig.
+struct FontFace {
+    std::string file;
+    int index = 0;
+    std::string family;
+    // The OpenType script SDL_ttf must shape this face with ("Deva"), or empty.
+    std::string shapingScript;
+};
+
+// Finds fonts through fontconfig and keeps them open per face and pixel size. Faces have
+// stable ids: the roles come first in FontRole order, fallbacks found later follow.
+class FontLibrary : public EngineSystem {
+public:
+    FontLibrary();
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The current engine's font library.
+    static FontLibrary& Current();
+
+    bool ready() const { return ready_; }
+    int FaceOf(FontRole role) const { return static_cast<int>(role); }
+    const FontFace& face(int faceId) const { return faces_.at(static_cast<size_t>(faceId)); }
+    size_t faceCount() const { return faces_.size(); }
+
+    bool Covers(int faceId, char32_t codepoint) const;
+    // A face that has the glyph: `preferred` when it does, then the role faces, then any
+    // installed font fontconfig knows to have it. `preferred` when nothing has it.
+    int FaceFor(char32_t codepoint, int preferred);
+
+    // The face opened at a pixel size (SDL_ttf's point size at 72 dpi), or none on failure.
+    TTF_Font* Font(int faceId, int pixelSize);
+
+    void OnFrame(FramePhase, const TimeState&) override {}
+
+private:
+    int AddFace(const std::string& family, const std::string& language,
+                const std::string& shapingScript);
+    int FindFallbackFace(char32_t codepoint);
+    int AddMatchedFace(_FcPattern* pattern, const std::string& shapingScript);
+
+    bool ready_ = false;
+    bool ttfStarted_ = false;
+    _FcConfig* config_ = nullptr;
+    std::vector<FontFace> faces_;
+    std::vector<_FcCharSet*> charsets_;
+    std::unordered_map<char32_t, int> fallbackByCodepoint_;
+    std::map<std::pair<int, int>, TTF_Font*> openFonts_;
+};
+
+} // namespace qv
