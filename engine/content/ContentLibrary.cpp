@@ -161,12 +161,13 @@ std::vector<std::string> ContentLibrary::TemplateNames() const { return NamesIn(
 std::vector<std::string> ContentLibrary::SceneNames() const { return NamesIn(kScenes); }
 
 void ContentLibrary::UseAsSceneSource(SceneManager& scenes) {
+    // The file is read before a builder is handed out: the scene manager ends the current
+    // scene before it builds the new one, and a broken file must not cost the player that.
     scenes.SetSource([this](const std::string& name) -> SceneManager::SceneBuilder {
         if (!HasScene(name)) return {};
-        return [this, name](Scene&) {
-            auto scene = FindScene(name);
-            return scene && Build(*scene);
-        };
+        auto scene = FindScene(name);
+        if (!scene) return {};
+        return [scene](Scene&) { return Build(*scene); };
     });
 }
 
