@@ -79,6 +79,11 @@ public:
         return At(x, y)->Build(*tower);
     }
     void Run(double seconds) { runner->RunFor(seconds); }
+    // Runs frames until the clock reaches `t` seconds after `from`, without piling up the
+    // part-frames of several short runs.
+    void RunTo(double from, double t) {
+        while (engine->time.time + 1e-9 < from + t) runner->StepFrame(qv::HeadlessRunner::kFrameStep);
+    }
     // Lets the level's set-up finish and its first silent second pass.
     void Settle() { Run(1.2); }
 
