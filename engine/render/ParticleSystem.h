@@ -39,7 +39,7 @@ public:
     Color startColor = Color::white();
     Vec2 startVelocityMin{-0.5f, 0.5f}; // each axis drawn between min and max
     Vec2 startVelocityMax{0.5f, 1.5f};
-    Vec2 velocityOverLifetime{0, 0};    // added to each particle's velocity, constant
+    Vec2 velocityOverLifetime{0, 0};    // added to every particle's own motion
     float gravity = 0;                  // world units a second squared, downwards
     float simulationSpeed = 1;
     bool fadeOut = true;                // alpha falls to 0 over each particle's life

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SortingLayers.h"
 

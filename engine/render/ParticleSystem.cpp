@@ -1,0 +1,106 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/SortingLayers.h"
+
+namespace qv {
+namespace {
+
+// Float steps add up to a hair under a whole particle; this keeps 10 a second at 10 a second.
+constexpr float kEmissionSlack = 1e-4f;
+
+} // namespace
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    playing_ = true;
+    playTime_ = 0;
+    emissionDebt_ = 0;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    Particle p;
+    p.position = transform().position().xy();
+    p.velocity = {Random::Range(startVelocityMin.x, startVelocityMax.x),
+                  Random::Range(startVelocityMin.y, startVelocityMax.y)};
+    p.size = Random::Range(startSizeMin, startSizeMax);
+    p.lifetime = std::max(startLifetime, 0.001f);
+    p.color = startColor;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Simulate(float dt) {
+    dt *= simulationSpeed;
+    if (dt <= 0) return;
+    Age(dt);
+    if (!playing_) return;
+    float end = playTime_ + dt;
+    FireBursts(playTime_, std::min(end, duration));
+    EmitDue(dt);
+    if (end < duration) {
+        playTime_ = end;
+        return;
+    }
+    if (!looping) {
+        playing_ = false;
+        return;
+    }
+    // The next loop starts: bursts in the part of this step past the loop's end fire too.
+    playTime_ = duration > 0 ? end - duration : 0;
+    FireBursts(0, playTime_);
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+    for (const ParticleBurst& burst : bursts)
+        if (burst.time >= from && burst.time < to) Emit(burst.count);
+}
+
+void ParticleSystem::EmitDue(float dt) {
+    emissionDebt_ += std::max(emissionRate * emissionMultiplier, 0.0f) * dt;
+    while (emissionDebt_ >= 1 - kEmissionSlack) {
+        emissionDebt_ -= 1;
+        EmitOne();
+    }
+    emissionDebt_ = std::max(emissionDebt_, 0.0f);
+}
+
+void ParticleSystem::Age(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += (p.velocity + velocityOverLifetime) * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Collect(CollectContext& context) {
+    SortKey key{context.layers.IndexOf(sortingLayerName), sortingOrder, transform().position().z};
+    for (const Particle& p : particles_) {
+        DrawCommand command;
+        command.space = DrawSpace::World;
+        command.rect = {p.position.x - p.size / 2, p.position.y - p.size / 2, p.size, p.size};
+        command.color = p.color;
+        if (fadeOut) command.color.a *= 1 - p.age / p.lifetime;
+        context.queue.Add(key, std::move(command));
+    }
+}
+
+} // namespace qv

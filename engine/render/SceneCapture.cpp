@@ -1,0 +1,30 @@
+#include "engine/render/SceneCapture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+
+namespace qv {
+
+SceneCapture::Result SceneCapture::Render(const CaptureRequest& request, Image& picture) {
+    Engine engine(EngineOptions{.seed = request.seed});
+    if (!RenderContent::Prepare(engine, request.assetsFolder)) return Result::BadContent;
+    auto backend = OffscreenBackend::Create(request.width, request.height);
+    if (!backend) return Result::NoRenderer;
+    RenderBackend& target = *backend;
+    auto& render = engine.System<RenderSystem>();
+    render.SetBackend(std::move(backend));
+    if (!engine.scenes.LoadSceneNow(request.scene)) {
+        Log::Error("cannot load the scene '" + request.scene + "'");
+        return Result::BadContent;
+    }
+    HeadlessRunner runner(engine);
+    for (int frame = 0; frame < request.frames; ++frame) runner.StepFrame(HeadlessRunner::kFrameStep);
+    if (request.frames <= 0) render.RenderFrame();
+    picture = target.ReadPixels();
+    return Result::Ok;
+}
+
+} // namespace qv

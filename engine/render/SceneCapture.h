@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace qv {
+
+struct CaptureRequest {
+    std::string assetsFolder;
+    std::string scene = "demo";
+    int frames = 1; // frames of 1/60 s; the last one is the picture
+    int width = 1280;
+    int height = 720;
+    uint64_t seed = 1;
+};
+
+// Renders a scene with the offscreen backend and no display: what `quorvane screenshot` and
+// the image tests use. Makes its own engine, so nothing else may be running one meanwhile.
+class SceneCapture {
+public:
+    enum class Result { Ok, BadContent, NoRenderer };
+
+    static Result Render(const CaptureRequest& request, Image& picture);
+};
+
+} // namespace qv

@@ -1,0 +1,103 @@
+#include "engine/render/SdlDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+} // namespace
+
+std::shared_ptr<Image> SdlDrawer::MakeWhitePixel() {
+    auto image = std::make_shared<Image>(1, 1);
+    image->SetPixel(0, 0, Color::white());
+    return image;
+}
+
+SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
+    int left = static_cast<int>(std::lround(rect.x));
+    int top = static_cast<int>(std::lround(rect.y));
+    int right = static_cast<int>(std::lround(rect.x + rect.width));
+    int bottom = static_cast<int>(std::lround(rect.y + rect.height));
+    return {left, top, right - left, bottom - top};
+}
+
+void SdlDrawer::Clear(Color color) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlDrawer::SetClip(Rect rect) {
+    if (rect.width <= 0 || rect.height <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect clip = SnapToPixels(rect);
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlDrawer::Draw(const DrawCommand& command) {
+    SDL_Rect target = SnapToPixels(command.rect);
+    if (target.w <= 0 || target.h <= 0) {
+        // A tiny quad (a far particle) still shows as one pixel.
+        if (command.rect.width <= 0 || command.rect.height <= 0) return;
+        target.w = std::max(target.w, 1);
+        target.h = std::max(target.h, 1);
+    }
+    if (!command.texture) {
+        DrawSolid(command, target);
+        return;
+    }
+    // At mix m a covered pixel must become picture * (1 - m) + flashColor * m before it is
+    // blended with what lies below. The picture is drawn darkened by (1 - m), then the silhouette
+    // in the flash colour is added on top with strength m: exact at any sprite alpha.
+    float mix = command.silhouette ? std::clamp(command.flashMix, 0.0f, 1.0f) : 0.0f;
+    Color picture = command.color;
+    picture.r *= 1 - mix;
+    picture.g *= 1 - mix;
+    picture.b *= 1 - mix;
+    if (SDL_Texture* texture = textures_.Get(command.texture))
+        DrawTextured(texture, command, target, picture, SDL_BLENDMODE_BLEND);
+    if (mix <= 0) return;
+    Color flash = command.flashColor;
+    flash.a *= mix * command.color.a;
+    if (SDL_Texture* texture = textures_.Get(command.silhouette))
+        DrawTextured(texture, command, target, flash, SDL_BLENDMODE_ADD);
+}
+
+void SdlDrawer::DrawSolid(const DrawCommand& command, const SDL_Rect& target) {
+    const Color& c = command.color;
+    if (command.rotationDegrees == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRect(renderer_, &target);
+        return;
+    }
+    if (SDL_Texture* texture = textures_.Get(white_))
+        DrawTextured(texture, command, target, c, SDL_BLENDMODE_BLEND);
+}
+
+void SdlDrawer::DrawTextured(SDL_Texture* texture, const DrawCommand& command,
+                             const SDL_Rect& target, Color tint, SDL_BlendMode blend) {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+    SDL_Rect source{command.source.x, command.source.y, command.source.width, command.source.height};
+    const SDL_Rect* sourcePointer = source.w > 0 && source.h > 0 && command.texture ? &source : nullptr;
+    int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.rotationDegrees == 0 && flip == 0) {
+        SDL_RenderCopy(renderer_, texture, sourcePointer, &target);
+        return;
+    }
+    SDL_Point center{static_cast<int>(std::lround(command.pivot.x * target.w)),
+                     static_cast<int>(std::lround((1 - command.pivot.y) * target.h))};
+    // Counter-clockwise on screen is clockwise for SDL, whose y points down.
+    SDL_RenderCopyEx(renderer_, texture, sourcePointer, &target, -command.rotationDegrees, &center,
+                     static_cast<SDL_RendererFlip>(flip));
+}
+
+} // namespace qv
