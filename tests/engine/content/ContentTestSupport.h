@@ -91,7 +91,7 @@ inline void RegisterTestComponents(ComponentRegistry& registry, const std::vecto
         f.Read("offset", c.offset);
         f.Read("point", c.point);
         f.Read("tint", c.tint);
-        f.ReadEnum("mood", c.mood, kMoodNames);
+        f.ReadEnum("mood", c.mood, {{"Calm", Mood::Calm}, {"Cross", Mood::Cross}, {"Sleepy", Mood::Sleepy}});
         f.Read("counts", c.counts);
         f.Read("switches", c.switches);
         f.Read("words", c.words);
