@@ -188,14 +188,30 @@ void Sequence::MoveBackward(double from, double to, bool withCallbacks) {
 }
 
 void Sequence::CollectPassEvents(std::vector<double>& out) const {
-    // With an ease the timeline no longer runs at a steady rate: only the pass ends are known.
-    if (ease_ != Ease::Linear) return;
+    // An ease reshapes the timeline: a moment on it maps back to one pass position only when
+    // the ease never turns back; otherwise only the pass ends are known.
+    bool linear = ease_ == Ease::Linear;
+    if (!linear && !Easing::IsMonotonic(ease_, overshoot_, period_)) return;
+    std::vector<double> moments;
     for (const Item& item : items_) {
         if (item.failed) continue;
         double start = delay_ + item.start;
-        out.push_back(start);
-        if (item.tween) item.tween->CollectSpanEvents(start, out);
+        moments.push_back(start);
+        if (item.tween) item.tween->CollectSpanEvents(start, moments);
     }
+    for (double m : moments) out.push_back(linear ? m : PassPositionOfHead(m));
+}
+
+double Sequence::PassPositionOfHead(double head) const {
+    double d = Duration();
+    if (d <= 0) return 0;
+    double low = 0, high = d;
+    for (int i = 0; i < 60; ++i) {
+        double mid = (low + high) / 2;
+        if (d * EasedFraction(mid) < head) low = mid;
+        else high = mid;
+    }
+    return high;
 }
 
 void Sequence::KillChildren() {

@@ -57,6 +57,8 @@ private:
     void MoveForward(double from, double to, bool withCallbacks);
     void MoveBackward(double from, double to, bool withCallbacks);
     void PlaceItem(Item& item, double local, bool withCallbacks);
+    // The first pass position at which the eased head reaches `head`.
+    double PassPositionOfHead(double head) const;
 
     std::vector<Item> items_;
     double contentLength_ = 0;

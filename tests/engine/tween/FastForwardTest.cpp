@@ -118,3 +118,18 @@ TEST_F(WakeTimeTest, ScalesAndUnscaledTweensMapToGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TweenFastForwardTest, LandsOnCallbacksOfAnEasedSequence) {
+    Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};
+    HeadlessRunner runner(engine, HeadlessRunner::Mode::FastForward);
+    double firedAt = -1;
+    // InQuad: the head reaches 0.09 of the timeline at 0.3 s.
+    Tweens::NewSequence().AppendInterval(1).InsertCallback(0.09f, [&] { firedAt = Time::time(); })
+        .SetEase(Ease::InQuad);
+    runner.RunFor(1.5);
+    EXPECT_NEAR(firedAt, 0.3, 1e-5);
+}
+
+} // namespace
