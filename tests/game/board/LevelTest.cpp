@@ -1,0 +1,251 @@
+#include "BoardTestKit.h"
+
+#include "game/board/BuildMarker.h"
+#include "game/board/HouseScript.h"
+#include "game/board/MineScript.h"
+#include "game/board/TowerScript.h"
+#include "game/board/Worm.h"
+
+namespace {
+
+const char* kRows = R"(". . . . .", ". . . . .", ". . E . .", ". . . . .")";
+
+TEST_F(BoardTest, TheContractsExampleLevelIsBuiltAndWonByOneArc) {
+    ASSERT_TRUE(LoadFile("example.json"));
+    Settle();
+    auto* settings = qv::GameObject::FindWithTag("LVLmanager")->GetComponent<LVLsettings>();
+    EXPECT_EQ(settings->levelName, "1");
+    EXPECT_EQ(settings->allTowers, 1);
+    ASSERT_NE(settings->TowerPrefab(0), nullptr);
+    EXPECT_EQ(settings->TowerPrefab(0)->name, "tower_arc");
+    Place(0, 2, 1);
+    Run(1.0);
+    for (qv::GameObject* h : qv::GameObject::FindGameObjectsWithTag("House"))
+        EXPECT_TRUE(h->GetComponent<HouseScript>()->powered);
+}
+
+TEST_F(BoardTest, PiecesAreMadeOnTheirTilesInOrder) {
+    ASSERT_TRUE(LoadText(LevelText(kRows,
+                                   R"({"kind": "strawberry", "at": [2, 1]},
+                                      {"kind": "worm", "at": [0, 0], "cells": [[0, 0], [1, 0], [1, 1]], "turnOrder": 2},
+                                      {"kind": "toggleRocks", "at": [4, 0], "blocking": false},
+                                      {"kind": "house", "at": [4, 3], "needs": [1, -1], "size": 2, "ignoreType": true})",
+                                   R"("autoMoveTargets": [null, [2, 1], null, null, null])",
+                                   R"(, "inactiveTiles": [[3, 3]])")));
+    EXPECT_EQ(At(2, 1)->GetStrawberry()->parent(), &At(2, 1)->gameObject());
+    EXPECT_TRUE(At(2, 1)->HasEnergyField());
+    EXPECT_TRUE(At(0, 0)->HasWorm());
+    EXPECT_TRUE(At(1, 0)->HasWorm());
+    EXPECT_TRUE(At(1, 1)->HasWorm());
+    EXPECT_EQ(At(0, 0)->gameObject().FindChild("worm")->GetComponent<Worm>()->turnOrder, 2);
+    EXPECT_TRUE(At(4, 0)->HasToggles());
+    EXPECT_FALSE(At(4, 0)->HasRocks()) << "a switchable rock that does not block is not a Blocker";
+    auto* house = At(4, 3)->GetHouse()->GetComponent<HouseScript>();
+    EXPECT_EQ(house->requiredResources, (std::vector<int>{1, -1}));
+    EXPECT_EQ(house->size, 2);
+    EXPECT_TRUE(house->ignorResourceType);
+    EXPECT_TRUE(house->markers.empty());
+    auto* settings = Board()->lvlSettings.get();
+    EXPECT_EQ(settings->autoMoveTargets[1].get(), At(2, 1));
+    EXPECT_FALSE(settings->autoMoveTargets[0]);
+    EXPECT_FALSE(At(3, 3)->gameObject().activeSelf());
+    EXPECT_EQ(settings->tiles.size(), 20u);
+}
+
+TEST_F(BoardTest, ResourcesUnderHousesTakeTheLookOfTheHousesSize) {
+    ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", "E W E W .", ". . . . .")",
+                                   R"({"kind": "house", "at": [0, 1], "needs": [1], "size": 1},
+                                      {"kind": "house", "at": [1, 1], "needs": [1], "size": 3},
+                                      {"kind": "house", "at": [2, 1], "needs": [1], "size": -1})")));
+    Settle();
+    EXPECT_EQ(At(0, 1)->GetResource()->name, "crystalSpread0");
+    EXPECT_EQ(At(1, 1)->GetResource()->name, "waterSpread2");
+    EXPECT_EQ(At(2, 1)->GetResource()->name, "crystalSpread");
+    EXPECT_EQ(At(3, 1)->GetResource()->name, "water");
+    EXPECT_EQ(At(0, 1)->GetHouse()->GetComponent<HouseScript>()->currentResources, std::vector<int>{1})
+        << "the designer's field reaches the house as any power does";
+}
+
+TEST_F(BoardTest, AMineIsATowerTaggedPieceWithItsPattern) {
+    ASSERT_TRUE(LoadText(LevelText(kRows, R"({"kind": "mine", "at": [1, 2], "pattern": [[1, 0], [0, 1]]})")));
+    Tile* t = At(1, 2);
+    ASSERT_TRUE(t->HasTower());
+    EXPECT_NE(t->GetMine(), nullptr);
+    auto* ts = t->GetTower()->GetComponent<TowerScript>();
+    EXPECT_EQ(ts->id, 7);
+    EXPECT_EQ(ts->powerOffsets, (std::vector<TowerScript::PowerOffset>{{1, 0}, {0, 1}}));
+    EXPECT_FALSE(ts->playerTower);
+    EXPECT_FALSE(t->GetTower()->CompareTag("House"));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    const char* key;
+};
+
+class RefusedLevel : public BoardTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedLevel, NamesTheFileAndTheKeyAndLeavesNothing) {
+    const RefusalCase& c = GetParam();
+    EXPECT_FALSE(LoadText(c.text));
+    EXPECT_NE(lastError.find("test.json"), std::string::npos) << lastError;
+    EXPECT_NE(lastError.find(c.key), std::string::npos) << lastError;
+    EXPECT_EQ(qv::GameObject::FindWithTag("LVLmanager"), nullptr);
+    EXPECT_EQ(qv::GameObject::FindWithTag("Tileset"), nullptr);
+}
+
+std::string WithPieces(const std::string& pieces) { return LevelText(kRows, pieces); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedLevel,
+    ::testing::Values(
+        RefusalCase{"not_json", "{", "JSON"},
+        RefusalCase{"unknown_top_key", LevelText(kRows, "", "", R"(, "tilez": [])"), "tilez"},
+        RefusalCase{"missing_scene", R"({"format": 1, "settings": {}, "resources": []})", "scene"},
+        RefusalCase{"wrong_format", R"({"format": 2, "scene": "A", "settings": {}, "resources": []})", "format"},
+        RefusalCase{"bad_scene_name", R"({"format": 1, "scene": "a b", "settings": {}, "resources": []})", "scene"},
+        RefusalCase{"three_rows", LevelText(R"(". . . . .", ". . . . .", ". . . . .")"), "resources"},
+        RefusalCase{"bad_token", LevelText(R"(". . . . .", ". X . . .", ". . . . .", ". . . . .")"), "resources[1]"},
+        RefusalCase{"six_towers", LevelText(kRows, "", R"("towers": [0, 0, 0, 0, 0, 0])"), "settings.towers"},
+        RefusalCase{"tower_type_7", LevelText(kRows, "", R"("towers": [7])"), "settings.towers[0]"},
+        RefusalCase{"unknown_setting", LevelText(kRows, "", R"("edgeLoops": true)"), "settings.edgeLoops"},
+        RefusalCase{"goal_out_of_range", LevelText(kRows, "", R"("houseGoals": [4])"), "settings.houseGoals[0]"},
+        RefusalCase{"four_auto_targets", LevelText(kRows, "", R"("autoMoveTargets": [null, null, null, null])"), "settings.autoMoveTargets"},
+        RefusalCase{"cell_outside_grid", WithPieces(R"({"kind": "rocks", "at": [5, 0]})"), "pieces[0].at"},
+        RefusalCase{"unknown_kind", WithPieces(R"({"kind": "tree", "at": [1, 0]})"), "pieces[0].kind"},
+        RefusalCase{"house_without_needs", WithPieces(R"({"kind": "house", "at": [1, 0]})"), "pieces[0].needs"},
+        RefusalCase{"house_need_2", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [2]})"), "pieces[0].needs[0]"},
+        RefusalCase{"house_size_4", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [1], "size": 4})"), "pieces[0].size"},
+        RefusalCase{"key_of_another_kind", WithPieces(R"({"kind": "rocks", "at": [1, 0], "needs": [1]})"), "pieces[0].needs"},
+        RefusalCase{"two_houses_on_a_cell", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [1]},
+                                                        {"kind": "warpSwitch", "at": [1, 0], "number": 2})"), "pieces[1].at"},
+        RefusalCase{"two_rocks_on_a_cell", WithPieces(R"({"kind": "rocks", "at": [1, 0]}, {"kind": "rocks", "at": [1, 0]})"), "pieces[1].at"},
+        RefusalCase{"worm_with_a_gap", WithPieces(R"({"kind": "worm", "at": [0, 0], "cells": [[0, 0], [2, 0]]})"), "pieces[0].cells[1]"},
+        RefusalCase{"worm_head_elsewhere", WithPieces(R"({"kind": "worm", "at": [1, 1], "cells": [[0, 0]]})"), "pieces[0].at"},
+        RefusalCase{"warp_without_number", WithPieces(R"({"kind": "warp", "at": [1, 0]})"), "pieces[0].number"},
+        RefusalCase{"tower_without_type", WithPieces(R"({"kind": "tower", "at": [1, 0]})"), "pieces[0].type"},
+        RefusalCase{"bad_mine_pattern", WithPieces(R"({"kind": "mine", "at": [1, 0], "pattern": [[1]]})"), "pieces[0].pattern[0]"},
+        RefusalCase{"inactive_tile_twice", LevelText(kRows, "", "", R"(, "inactiveTiles": [[1, 1], [1, 1]])"), "inactiveTiles[1]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoardTest, AFileThatCannotBeReadIsRefusedByName) {
+    EXPECT_FALSE(LoadFile("no_such_level.json"));
+    EXPECT_TRUE(log->Contains("no_such_level.json: can't be read"));
+    EXPECT_EQ(qv::GameObject::FindWithTag("LVLmanager"), nullptr);
+}
+
+struct TowerCountCase {
+    const char* settings;
+    int allTowers;
+    bool slot1Empty;
+};
+
+TEST_F(BoardTest, TowerCountAndSlots) {
+    for (const TowerCountCase& c : {TowerCountCase{"", 0, true},
+                                    TowerCountCase{R"("towers": [-1, 2, -1, 4, -1])", 2, false},
+                                    TowerCountCase{R"("towers": [0, -1, 3])", 2, true},
+                                    TowerCountCase{R"("towers": [], "loopTowers": true)", 20, true}}) {
+        ASSERT_TRUE(LoadText(LevelText(kRows, "", c.settings)));
+        auto* s = Board()->lvlSettings.get();
+        EXPECT_EQ(s->allTowers, c.allTowers) << c.settings;
+        EXPECT_EQ(s->TowerPrefab(1) == nullptr, c.slot1Empty) << c.settings;
+        EXPECT_EQ(s->TowerPrefab(5), nullptr);
+        EXPECT_EQ(s->TowerPrefab(-1), nullptr);
+    }
+    ASSERT_TRUE(LoadText(LevelText(kRows, "", R"("towers": [-1, 2, -1, 4, -1])")));
+    EXPECT_EQ(Board()->lvlSettings->TowerPrefab(3)->name, "tower_vertical");
+}
+
+TEST_F(BoardTest, SnowLevelsAreThoseWithWind) {
+    for (auto [wind, snow] : std::vector<std::pair<const char*, bool>>{
+             {"[0, 0]", false}, {"[0, -0.5]", true}, {"[1, 0]", true}}) {
+        ASSERT_TRUE(LoadText(LevelText(kRows, "", std::string(R"("windDirection": )") + wind)));
+        EXPECT_EQ(Board()->lvlSettings->isSnowLevel(), snow) << wind;
+    }
+}
+
+TEST_F(BoardTest, EdgeLoopWithoutTeleporterTemplateStillWraps) {
+    ASSERT_TRUE(LoadText(LevelText(kRows, "", R"("edgeLoop": true)")));
+    Run(0.05);
+    EXPECT_TRUE(log->Contains("Missing prefab!"));
+    EXPECT_EQ(Board()->GetTileAt(-1, 0, true), At(4, 0));
+}
+
+// Build marker parameters.
+TEST_F(BoardTest, BuildMarkerStates) {
+    ASSERT_TRUE(LoadText(LevelText(kRows)));
+    BuildMarker* m = At(0, 0)->buildMarker.get();
+    ASSERT_NE(m, nullptr);
+    m->StartWillShift(-1, 0, true);
+    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_LEFT);
+    EXPECT_FALSE(m->blocked);
+    EXPECT_TRUE(m->willPowerMarker->activeSelf());
+    m->StartWillShift(0, 1, false);
+    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_UP);
+    EXPECT_TRUE(m->blocked);
+    m->StartWillShift(0, 0, true);
+    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_UP) << "any other pair leaves shift unchanged";
+    m->CancelWillShift();
+    EXPECT_EQ(m->shift, 0);
+    EXPECT_FALSE(m->willPowerMarker->activeSelf());
+    m->StartBuild(true, true, false);
+    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_ALLOW);
+    EXPECT_TRUE(m->warp);
+    m->StartBuild(true, false, true);
+    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_OFF);
+    EXPECT_TRUE(m->warp) << "warp is never set back";
+    m->StartWillPowerUp(true, -1);
+    EXPECT_EQ(m->power, 0);
+    m->StartWillPowerUp(false, -1);
+    EXPECT_EQ(m->power, -1);
+    m->OverBuild(false);
+    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_DISALLOW);
+}
+
+TEST_F(BoardTest, DragPreviewLightsTheMarkers) {
+    ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", "E . W E .", ". . . . .")",
+                                   R"({"kind": "enemyCrystal", "at": [1, 2]})", R"("edgeLoop": true)")));
+    Settle();
+    Board()->StartBuilding();
+    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_ALLOW);
+    EXPECT_EQ(At(1, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+
+    // An arc over (2, 1): (1, 1) and (3, 1) would take water, (2, 2) too; none has a crystal.
+    qv::GameObject* arc = qv::Object::Instantiate(*BoardTemplates::Default().towers[0]);
+    auto* ts = arc->GetComponent<TowerScript>();
+    At(1, 1)->SetAsBuildTarget(&ts->powerOffsets, At(1, 1)->powerLvl, ts);
+    EXPECT_EQ(At(1, 1)->buildMarker->state, BuildMarker::CAN_BUILD_DISALLOW);
+    EXPECT_EQ(At(1, 2)->buildMarker->state, BuildMarker::CAN_BUILD_DISALLOW) << "the crystal's tile refuses";
+    EXPECT_TRUE(At(0, 1)->buildMarker->willPowerMarker->activeSelf());
+    EXPECT_TRUE(At(0, 1)->buildMarker->blocked) << "previewed from a tile that refuses";
+    At(1, 1)->CancelBuildTarget(ts, false);
+    EXPECT_FALSE(At(0, 1)->buildMarker->willPowerMarker->activeSelf());
+    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_ALLOW);
+
+    // A horizontal shifter on water marks its row with the reversed direction, each tile once.
+    qv::GameObject* shifter = qv::Object::Instantiate(*BoardTemplates::Default().towers[3]);
+    auto* hs = shifter->GetComponent<TowerScript>();
+    At(2, 1)->SetAsBuildTarget(&hs->powerOffsets, At(2, 1)->powerLvl, hs);
+    EXPECT_EQ(At(2, 1)->buildMarker->state, BuildMarker::CAN_BUILD_PLACE);
+    for (int x : {0, 1, 3, 4}) {
+        EXPECT_EQ(At(x, 1)->buildMarker->shift, BuildMarker::CAN_SHIFT_LEFT) << x;
+        EXPECT_FALSE(At(x, 1)->buildMarker->blocked);
+    }
+    At(2, 1)->CancelBuildTarget(hs, false);
+    EXPECT_EQ(At(4, 1)->buildMarker->shift, 0);
+
+    qv::GameObject* bomb = qv::Object::Instantiate(*BoardTemplates::Default().towers[5]);
+    auto* bs = bomb->GetComponent<TowerScript>();
+    At(3, 1)->SetAsBuildTarget(&bs->powerOffsets, 1, bs);
+    EXPECT_TRUE(At(3, 2)->buildMarker->bombed);
+    At(3, 1)->CancelBuildTarget(bs, false);
+    EXPECT_FALSE(At(3, 2)->buildMarker->bombed);
+
+    Place(0, 0, 1);
+    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+    Board()->CancelBuilding();
+    EXPECT_EQ(At(3, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+}
+
+} // namespace
