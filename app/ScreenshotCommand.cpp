@@ -1,9 +1,47 @@
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "engine/core/Engine.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/SceneCapture.h"
 
-// Filled by the issue that builds this command.
-int RunScreenshot(const Args&) {
-    std::fputs("quorvane screenshot: not available yet\n", stderr);
-    return 2;
+// quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
+int RunScreenshot(const Args& args) {
+    qv::CaptureRequest request;
+    request.assetsFolder = QUORVANE_ASSETS;
+    request.scene = "";
+    std::string out;
+    CommandLine line("quorvane screenshot --scene NAME [--frames N] --out FILE.png [--size WxH]",
+                     "Renders a scene offscreen (no display needed) after N frames of 1/60 s and "
+                     "writes the last frame as a PNG.");
+    line.AddOption("--scene", "NAME", "the scene, assets/scenes/NAME.json",
+                   [&](const std::string& v) { request.scene = v; return !v.empty(); });
+    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1)",
+                   [&](const std::string& v) { return CommandLine::ParseCount(v, request.frames); });
+    line.AddOption("--out", "FILE.png", "where to write the picture",
+                   [&](const std::string& v) { out = v; return !v.empty(); });
+    line.AddOption("--size", "WxH", "the picture's size in pixels (default 1280x720)",
+                   [&](const std::string& v) { return CommandLine::ParseSize(v, request.width, request.height); });
+    line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
+                   [&](const std::string& v) { request.assetsFolder = v; return !v.empty(); });
+    switch (line.Parse(args)) {
+    case CommandLine::Outcome::Help: return 0;
+    case CommandLine::Outcome::Bad: return 2;
+    case CommandLine::Outcome::Run: break;
+    }
+    if (request.scene.empty() || out.empty()) {
+        std::fputs("quorvane screenshot needs --scene NAME and --out FILE.png\n", stderr);
+        return 2;
+    }
+    qv::Image picture;
+    switch (qv::SceneCapture::Render(request, picture)) {
+    case qv::SceneCapture::Result::BadContent: return 2;
+    case qv::SceneCapture::Result::NoRenderer: return 1;
+    case qv::SceneCapture::Result::Ok: break;
+    }
+    qv::Engine logOnly(qv::EngineOptions{.readEnvironment = false});
+    if (!qv::PngFile::Save(picture, out)) return 1;
+    std::printf("wrote %s (%dx%d)\n", out.c_str(), picture.width, picture.height);
+    return 0;
 }

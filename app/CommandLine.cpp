@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+
+CommandLine::CommandLine(std::string usage, std::string summary)
+    : usage_(std::move(usage)), summary_(std::move(summary)) {}
+
+void CommandLine::AddOption(std::string name, std::string valueName, std::string help, Apply apply) {
+    options_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
+}
+
+const CommandLine::Option* CommandLine::Find(const std::string& name) const {
+    for (const Option& o : options_)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+CommandLine::Outcome CommandLine::Bad(const std::string& why) const {
+    std::fprintf(stderr, "%s\nusage: %s ('--help' lists the options)\n", why.c_str(), usage_.c_str());
+    return Outcome::Bad;
+}
+
+CommandLine::Outcome CommandLine::Parse(const Args& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return Outcome::Help;
+        }
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Option* option = Find(name);
+        if (!option) return Bad("unknown option '" + arg + "'");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return Bad(name + " needs a value (" + option->valueName + ")");
+            value = args[++i];
+        }
+        if (!option->apply(value)) return Bad("bad value for " + name + ": '" + value + "'");
+    }
+    return Outcome::Run;
+}
+
+void CommandLine::PrintHelp() const {
+    std::printf("usage: %s\n\n%s\n\noptions:\n", usage_.c_str(), summary_.c_str());
+    for (const Option& o : options_) {
+        std::string left = o.name + " " + o.valueName;
+        std::printf("  %-22s %s\n", left.c_str(), o.help.c_str());
+    }
+    std::printf("  %-22s %s\n", "--help", "show this help");
+}
+
+bool CommandLine::ParseCount(const std::string& text, int& out) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
+    out = value;
+    return true;
+}
+
+bool CommandLine::ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
