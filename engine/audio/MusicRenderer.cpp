@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <tuple>
@@ -10,8 +11,6 @@
 #include "engine/audio/SoundSynth.h"
 
 namespace qv {
-
-namespace {
 
 // Voices repeat the same notes many times; render each (instrument, note, length) once.
 class NoteCache {
@@ -29,6 +28,8 @@ private:
     std::map<std::tuple<size_t, int, int>, std::vector<float>> cache_;
 };
 
+namespace {
+
 void AddPanned(std::vector<float>& out, size_t firstFrame, const std::vector<float>& mono,
                double volume, double pan) {
     double angle = (pan + 1) * std::numbers::pi / 4; // equal power
@@ -39,6 +40,10 @@ void AddPanned(std::vector<float>& out, size_t firstFrame, const std::vector<flo
         out[2 * (firstFrame + i)] += mono[i] * left;
         out[2 * (firstFrame + i) + 1] += mono[i] * right;
     }
+}
+
+size_t FrameOfStep(int step, double stepSeconds) {
+    return static_cast<size_t>(std::llround(step * stepSeconds * MusicRenderer::kSampleRate));
 }
 
 double LongestTail(const MusicTrack& track) {
@@ -64,35 +69,44 @@ SoundRecipe MusicRenderer::TuneVoice(const SoundRecipe& voice, int midi, double 
     return tuned;
 }
 
-ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
+// Adds the notes of order entries [firstEntry, end) that start before `beforeFrame`, moved
+// by `shift` frames.
+void MusicRenderer::AddEntries(const MusicTrack& track, size_t firstEntry, size_t beforeFrame,
+                               size_t shift, NoteCache& cache, std::vector<float>& out) {
     double stepSeconds = track.stepSeconds();
-    auto songFrames = static_cast<size_t>(std::llround(track.totalSteps() * stepSeconds * kSampleRate));
-    auto tailFrames = static_cast<size_t>(std::ceil(LongestTail(track) * kSampleRate));
-    std::vector<float> out(2 * (songFrames + tailFrames), 0.0f);
-    NoteCache cache;
-    for (size_t entry = 0; entry < track.order.size(); ++entry) {
+    for (size_t entry = firstEntry; entry < track.order.size(); ++entry) {
         const MusicPattern& pattern = track.patterns[track.order[entry]];
         int entryStep = track.StepOfEntry(entry);
         for (const MusicPattern::Line& line : pattern.lines) {
             const MusicInstrument& instrument = track.instruments[line.instrument];
             for (const MusicNote& note : line.notes) {
+                auto first = FrameOfStep(entryStep + note.start, stepSeconds);
+                if (first >= beforeFrame) continue;
                 const auto& mono = cache.Get(instrument, line.instrument, note.midi, note.length, stepSeconds);
-                auto first = static_cast<size_t>(std::llround((entryStep + note.start) * stepSeconds * kSampleRate));
-                AddPanned(out, first, mono, instrument.volume, instrument.pan);
+                AddPanned(out, first + shift, mono, instrument.volume, instrument.pan);
             }
         }
     }
-    size_t loopStart = 0;
+}
+
+ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
+    double stepSeconds = track.stepSeconds();
+    size_t songFrames = FrameOfStep(track.totalSteps(), stepSeconds);
+    auto tailFrames = static_cast<size_t>(std::ceil(LongestTail(track) * kSampleRate));
+    std::vector<float> out(2 * (songFrames + tailFrames), 0.0f);
+    NoteCache cache;
+    AddEntries(track, 0, SIZE_MAX, 0, cache, out);
+    size_t loopStart = 0, loopLength = 0, head = 0;
     if (track.loopEntry >= 0) {
-        loopStart = static_cast<size_t>(
-            std::llround(track.StepOfEntry(static_cast<size_t>(track.loopEntry)) * stepSeconds * kSampleRate));
-        size_t wrap = std::min(tailFrames, songFrames - loopStart);
-        for (size_t i = 0; i < 2 * wrap; ++i) out[2 * loopStart + i] += out[2 * songFrames + i];
+        loopStart = FrameOfStep(track.StepOfEntry(static_cast<size_t>(track.loopEntry)), stepSeconds);
+        loopLength = songFrames - loopStart;
+        head = std::min(tailFrames, loopLength);
+        AddEntries(track, static_cast<size_t>(track.loopEntry), loopStart + head, loopLength, cache, out);
     }
     for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
     auto clip = std::make_shared<AudioClip>(track.name, std::move(out), 2, kSampleRate);
     if (track.loopEntry >= 0)
-        clip->SetLoopRegion(static_cast<int64_t>(loopStart), static_cast<int64_t>(songFrames));
+        clip->SetLoopRegion(static_cast<int64_t>(loopStart + head), static_cast<int64_t>(songFrames + head));
     return clip;
 }
 

@@ -7,10 +7,13 @@
 
 namespace qv {
 
-// Renders a music track to a stereo clip. A looping track gets a loop region from its loop
-// entry to the song's end, and the notes still ringing at the end are also mixed in at the
-// loop start, so the loop joins without a seam. After the song's end the clip keeps those
-// ringing notes, for a track that plays once.
+class NoteCache;
+
+// Renders a music track to a stereo clip. A track that ends keeps its last notes ringing after
+// the song's end. A looping track must join without a seam: after the song's end the clip goes
+// on with the start of the loop entry as it sounds the second time round (over the end's
+// ringing notes rather than the intro's), and the clip's loop region is shifted by that much,
+// so the jump back lands where both copies are the same.
 class MusicRenderer {
 public:
     static constexpr int kSampleRate = 44100;
@@ -18,6 +21,10 @@ public:
     static ClipPtr RenderClip(const MusicTrack& track);
     // The voice tuned to a note and held for `seconds`.
     static SoundRecipe TuneVoice(const SoundRecipe& voice, int midi, double seconds);
+
+private:
+    static void AddEntries(const MusicTrack& track, size_t firstEntry, size_t beforeFrame, size_t shift,
+                           NoteCache& cache, std::vector<float>& out);
 };
 
 } // namespace qv

@@ -115,13 +115,14 @@ TEST_F(MusicTest, BrokenTracksAreRefusedWithFileLineAndFault) {
     }
 }
 
-TEST_F(MusicTest, RenderedTrackLastsItsStepsAndLoopsFromItsLoopEntry) {
+TEST_F(MusicTest, RenderedTrackLastsItsStepsAndLoopsOverOneLoopLength) {
     MusicTrack track = Read(kSong);
     ClipPtr clip = MusicRenderer::RenderClip(track);
     EXPECT_EQ(clip->channels(), 2);
     const int64_t secondEntry = 8 * 11025; // 8 steps of a quarter second
-    EXPECT_EQ(clip->loopStart(), secondEntry);
-    EXPECT_EQ(clip->loopEnd(), 24 * 11025);
+    const int64_t songEnd = 24 * 11025;
+    EXPECT_GE(clip->loopStart(), secondEntry);
+    EXPECT_EQ(clip->loopEnd() - clip->loopStart(), songEnd - secondEntry);
     EXPECT_GE(clip->frameCount(), clip->loopEnd());
     // The lead sits left of the middle.
     double left = 0, right = 0;
@@ -132,17 +133,34 @@ TEST_F(MusicTest, RenderedTrackLastsItsStepsAndLoopsFromItsLoopEntry) {
     EXPECT_GT(left, right);
 }
 
-TEST_F(MusicTest, NotesRingingAtTheEndAreHeardAgainAtTheLoopStart) {
-    MusicTrack track = Read("tempo 120\ninstrument a pluck\npattern quiet\n a . . . .\npattern last\n a . . . C4\n"
-                            "order quiet last\nloop 1\n");
-    ClipPtr clip = MusicRenderer::RenderClip(track);
-    // Eight steps of an eighth of a second: the last note starts 0.125 s before the end and releases past it; its tail must continue
-    // at the loop start, where the quiet pattern is otherwise silent.
-    EXPECT_GT(std::abs(clip->Sample(200, 0)) + std::abs(clip->Sample(201, 0)), 0.0f);
-    ClipPtr once = MusicRenderer::RenderClip(Read("tempo 120\ninstrument a pluck\npattern quiet\n a . . . .\n"
-                                                  "pattern last\n a . . . C4\norder quiet last\n"));
-    EXPECT_EQ(once->Sample(200, 0), 0.0f);
-    EXPECT_GT(once->frameCount(), 44100); // the tail is kept after the end
+// Played round its loop, a track must sound exactly as if its looped part were written out
+// again: what follows the jump is the second time round, over the end's ringing notes.
+TEST_F(MusicTest, LoopJoinsAsIfTheLoopWereWrittenOutAgain) {
+    // At 90 beats a step is 7350 frames, so both renders put every note on the same frame.
+    const std::string parts = "tempo 90\ninstrument a pluck\ninstrument b pluck\n"
+                              "pattern intro\n a C4 - - E4\n b G3 . . .\n"
+                              "pattern body\n a . D4 . G4\n b C3 . . A3\n";
+    ClipPtr looped = MusicRenderer::RenderClip(Read(parts + "order intro body body\nloop 2\n"));
+    ClipPtr writtenOut = MusicRenderer::RenderClip(Read(parts + "order intro body body body body body body\n"));
+    ASSERT_LE(looped->loopEnd(), writtenOut->frameCount());
+    const int64_t loopLength = looped->loopEnd() - looped->loopStart();
+    // Walk a looping playback from the loop's start twice round and compare frame by frame.
+    int64_t frame = looped->loopStart();
+    for (int64_t played = 0; played < 2 * loopLength; ++played) {
+        int64_t same = looped->loopStart() + played;
+        ASSERT_NEAR(looped->Sample(frame, 0), writtenOut->Sample(same, 0), 1e-5f) << played;
+        ASSERT_NEAR(looped->Sample(frame, 1), writtenOut->Sample(same, 1), 1e-5f) << played;
+        if (++frame == looped->loopEnd()) frame = looped->loopStart();
+    }
+}
+
+TEST_F(MusicTest, TrackThatEndsKeepsItsLastNotesRinging) {
+    ClipPtr once = MusicRenderer::RenderClip(Read("tempo 120\ninstrument a pluck\npattern p\n a . . . C4\norder p\n"));
+    const int64_t songEnd = 4 * 5513; // four eighth-second steps
+    EXPECT_EQ(once->loopStart(), 0);
+    EXPECT_EQ(once->loopEnd(), once->frameCount());
+    ASSERT_GT(once->frameCount(), songEnd + 2000);
+    EXPECT_NE(once->Sample(songEnd + 2000, 0), 0.0f);
 }
 
 TEST_F(MusicTest, HeldNotesSoundLongerThanShortOnes) {
