@@ -239,8 +239,6 @@ private:
     bool FailLink(const LinkRequest& link, const std::string& message);
     std::shared_ptr<const ObjectTemplate> LoadTemplate(const nlohmann::json& json, ParseFailure& failure);
 
-    friend class ComponentRegistry;
-
     Pass pass_;
     const FieldReadContext* context_ = nullptr;
     FieldValues* reading_ = nullptr;

@@ -22,6 +22,9 @@ struct Sprite {
     std::string name;
 };
 
+// An asset kind nobody registered a resolver for.
+struct Sound {};
+
 // Holds one field of every plain kind, and notes when it wakes.
 struct Gadget : Component {
     bool flag = false;
@@ -43,11 +46,17 @@ struct Gadget : Component {
     std::vector<Mood> moods;
     const Sprite* icon = nullptr;
     const Sprite* badge = nullptr; // through a resolver handed to the reader itself
+    const Sound* sound = nullptr;
     std::shared_ptr<const ObjectTemplate> spawn;
     std::vector<std::shared_ptr<const ObjectTemplate>> spawns;
     bool awoke = false;
 
     void Awake() override { awoke = true; }
+};
+
+// A subclass registered under its own name: references to a Gadget may point at it.
+struct FancyGadget : Gadget {
+    int shine = 0;
 };
 
 // Holds references to other objects of its tree.
@@ -101,8 +110,13 @@ inline void RegisterTestComponents(ComponentRegistry& registry, const std::vecto
         f.ReadEnum("moods", c.moods, kMoodNames);
         f.ReadAsset("icon", c.icon);
         f.ReadAsset("badge", c.badge, findSprite, FieldPresence::Optional, "badge");
+        f.ReadAsset("sound", c.sound);
         f.ReadTemplate("spawn", c.spawn);
         f.ReadTemplate("spawns", c.spawns);
+    });
+    registry.Register<FancyGadget>("FancyGadget", [](FancyGadget& c, FieldReader& f) {
+        f.Read("label", c.label);
+        f.Read("shine", c.shine);
     });
     registry.Register<Linker>("Linker", [](Linker& c, FieldReader& f) {
         f.ReadObjectRef("target", c.target);

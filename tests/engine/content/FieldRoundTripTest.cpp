@@ -52,6 +52,31 @@ TEST_F(FieldRoundTripTest, NameTagAndTransformComeFromTheFile) {
     EXPECT_EQ(t.localScale(), Vec3(2, 3, 1));
 }
 
+TEST_F(FieldRoundTripTest, TransformsTakeShortAndLongForms) {
+    GameObject* root = library.Instantiate("transforms");
+    ASSERT_NE(root, nullptr) << ::testing::PrintToString(Errors());
+    struct Case {
+        const char* child;
+        Vec3 position, rotation, scale;
+    };
+    const Case cases[] = {
+        {"Flat", {1, 2, 0}, {0, 0, 45}, {2, 3, 1}},
+        {"Deep", {1, 2, 3}, {10, 20, 30}, {2, 3, 4}},
+        {"Even", {0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {"Plain", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        const Transform& t = root->FindChild(c.child)->transform();
+        EXPECT_EQ(t.localPosition(), c.position);
+        Vec3 angles = t.localEulerAngles();
+        EXPECT_NEAR(angles.x, c.rotation.x, 1e-3);
+        EXPECT_NEAR(angles.y, c.rotation.y, 1e-3);
+        EXPECT_NEAR(angles.z, c.rotation.z, 1e-3);
+        EXPECT_EQ(t.localScale(), c.scale);
+    }
+}
+
 TEST_F(FieldRoundTripTest, AbsentFieldsKeepDefaultsAndEachInstanceGetsItsOwnValues) {
     GameObject* first = library.Instantiate("gadget-some");
     GameObject* second = library.Instantiate("gadget-some");

@@ -32,6 +32,12 @@ const BrokenCase kBrokenTemplates[] = {
     {"broken/bad-list-item", "/components/0/fields/palette/1", "expected a colour"},
     {"broken/bad-enum", "/components/0/fields/mood", "expected one of: Calm, Cross, Sleepy"},
     {"broken/unknown-asset", "/components/0/fields/icon", "there is no sprite named 'castle'"},
+    {"broken/ref-not-a-path", "/components/0/fields/target", "expected a child path"},
+    {"broken/empty-path", "/components/0/fields/target", "empty path"},
+    {"broken/missing-type", "/components/0/type", "required key is missing"},
+    {"broken/fields-not-object", "/components/0/fields", "expected an object of field values"},
+    {"broken/no-resolver", "/components/0/fields/sound", "no resolver is registered"},
+    {"broken/narrow-integer", "/components/0/fields/level", "integer out of range"},
     {"broken/bad-scale", "/transform/scale", "expected a number, [x, y] or [x, y, z]"},
 };
 

@@ -67,6 +67,14 @@ TEST_F(ReferenceTest, AChildStartedFromAnotherTemplateTakesItsTreeAndOverrides) 
     EXPECT_EQ(linker->targets, (std::vector<Ref<GameObject>>{effect->children()[1]}));
 }
 
+TEST_F(ReferenceTest, AComponentReferenceAcceptsASubclass) {
+    GameObject* root = library.Instantiate("subclass-link");
+    ASSERT_NE(root, nullptr) << ::testing::PrintToString(Errors());
+    auto* fancy = root->FindChild("Fancy")->GetComponent<FancyGadget>();
+    EXPECT_EQ(root->GetComponent<Linker>()->gadget.get(), fancy);
+    EXPECT_EQ(fancy->shine, 2);
+}
+
 TEST_F(ReferenceTest, AReferencedTemplateIsLoadedOnceAndInstantiates) {
     GameObject* owner = library.Instantiate("gadget-all");
     ASSERT_NE(owner, nullptr);
