@@ -1,7 +1,6 @@
 #include "engine/storage/RecordDecoder.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/storage/RecordReader.h"
 
@@ -41,8 +40,12 @@ bool RecordDecoder::Fail(size_t at, const std::string& reason) {
     return false;
 }
 
-bool RecordDecoder::Truncated(const Cursor& cursor, const std::string& what) {
-    return Fail(cursor.at(), "the data ends inside the " + what + " (" +
+std::string RecordDecoder::Subject::Describe() const {
+    return (name.empty() ? std::string(what) : std::string(what) + " " + Quoted(name)) + suffix;
+}
+
+bool RecordDecoder::Truncated(const Cursor& cursor, Subject subject) {
+    return Fail(cursor.at(), "the data ends inside the " + subject.Describe() + " (" +
                                  std::to_string(cursor.in.remaining()) + " bytes left)");
 }
 
@@ -68,7 +71,7 @@ bool RecordDecoder::CheckHeader(Cursor& cursor) {
     if (!std::equal(magic.begin(), magic.end(), std::begin(format::kMagic)))
         return Fail(0, "not record data: it does not start with \"QVR\"");
     uint8_t version = 0;
-    if (!cursor.in.ReadU8(version)) return Truncated(cursor, "format version");
+    if (!cursor.in.ReadU8(version)) return Truncated(cursor, {"format version"});
     if (version != format::kVersion)
         return Fail(3, "record format version " + std::to_string(version) +
                            " is not supported (this build reads version " +
@@ -76,23 +79,23 @@ bool RecordDecoder::CheckHeader(Cursor& cursor) {
     return true;
 }
 
-bool RecordDecoder::ReadCount(Cursor& cursor, const std::string& what, size_t itemSize,
+bool RecordDecoder::ReadCount(Cursor& cursor, Subject subject, size_t itemSize,
                               uint32_t& out) {
     size_t at = cursor.at();
-    if (!cursor.in.ReadU32(out)) return Truncated(cursor, what);
+    if (!cursor.in.ReadU32(out)) return Truncated(cursor, subject);
     if (out > cursor.in.remaining() / itemSize)
-        return Fail(at, what + " " + std::to_string(out) + " is more than the " +
+        return Fail(at, subject.Describe() + " " + std::to_string(out) + " is more than the " +
                             std::to_string(cursor.in.remaining()) + " bytes left can hold");
     return true;
 }
 
-bool RecordDecoder::ReadName(Cursor& cursor, const std::string& what, std::string_view& out) {
+bool RecordDecoder::ReadName(Cursor& cursor, const char* what, std::string_view& out) {
     size_t at = cursor.at();
     uint32_t length = 0;
-    if (!ReadCount(cursor, what + " length", 1, length)) return false;
-    if (length == 0) return Fail(at, "the " + what + " is empty");
+    if (!ReadCount(cursor, {what, {}, " length"}, 1, length)) return false;
+    if (length == 0) return Fail(at, std::string("the ") + what + " is empty");
     if (length > format::kMaxNameLength)
-        return Fail(at, "the " + what + " is " + std::to_string(length) +
+        return Fail(at, std::string("the ") + what + " is " + std::to_string(length) +
                             " bytes long, more than the 255 allowed");
     std::span<const uint8_t> raw;
     cursor.in.ReadSpan(length, raw); // ReadCount made sure the bytes are there
@@ -104,23 +107,28 @@ bool RecordDecoder::DecodeRecord(Cursor& cursor, int depth, RecordReader& out) {
     std::string_view typeName;
     uint32_t count = 0;
     if (!ReadName(cursor, "record type name", typeName)) return false;
-    if (!ReadCount(cursor, "field count of record " + Quoted(typeName), format::kMinFieldSize,
-                   count))
+    if (!ReadCount(cursor, {"field count of record", typeName}, format::kMinFieldSize, count))
         return false;
-    std::vector<RecordField> fields;
-    fields.reserve(count);
-    std::unordered_set<std::string_view> seen;
+    std::vector<RecordField> fields(count);
+    std::vector<std::pair<std::string_view, size_t>> names(count); // name and where it starts
     for (uint32_t i = 0; i < count; ++i) {
-        size_t at = cursor.at();
-        std::string_view rawName;
-        RecordField field;
-        if (!DecodeField(cursor, depth, field, rawName)) return false;
-        if (!seen.insert(rawName).second)
-            return Fail(at, FieldLabel(rawName) + " appears twice in record " + Quoted(typeName));
-        fields.push_back(std::move(field));
+        names[i].second = cursor.at();
+        if (!DecodeField(cursor, depth, fields[i], names[i].first)) return false;
     }
+    if (!CheckNamesDiffer(typeName, names)) return false;
     out = RecordReader(std::string(typeName), std::move(fields));
     return true;
+}
+
+bool RecordDecoder::CheckNamesDiffer(std::string_view typeName,
+                                     std::vector<std::pair<std::string_view, size_t>>& names) {
+    // Sorting by name, then by place, puts each repeat right after its first appearance.
+    std::sort(names.begin(), names.end());
+    auto repeat = std::adjacent_find(names.begin(), names.end(),
+                                     [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (repeat == names.end()) return true;
+    return Fail(std::next(repeat)->second,
+                FieldLabel(repeat->first) + " appears twice in record " + Quoted(typeName));
 }
 
 bool RecordDecoder::DecodeField(Cursor& cursor, int depth, RecordField& out,
@@ -128,7 +136,7 @@ bool RecordDecoder::DecodeField(Cursor& cursor, int depth, RecordField& out,
     if (!ReadName(cursor, "field name", rawName)) return false;
     size_t tagAt = cursor.at();
     uint8_t tag = 0;
-    if (!cursor.in.ReadU8(tag)) return Truncated(cursor, "type tag of " + FieldLabel(rawName));
+    if (!cursor.in.ReadU8(tag)) return Truncated(cursor, {"type tag of field", rawName});
     if (!IsFieldType(tag))
         return Fail(tagAt, FieldLabel(rawName) + " has the unknown type tag " + Hex(tag));
     out.name = std::string(rawName);
@@ -150,7 +158,7 @@ bool RecordDecoder::DecodeValue(Cursor& cursor, std::string_view field, FieldTyp
 bool RecordDecoder::ReadBool(Cursor& cursor, std::string_view field, bool& out) {
     size_t at = cursor.at();
     uint8_t raw = 0;
-    if (!cursor.in.ReadU8(raw)) return Truncated(cursor, "value of " + FieldLabel(field));
+    if (!cursor.in.ReadU8(raw)) return Truncated(cursor, {"value of field", field});
     if (raw > 1)
         return Fail(at, FieldLabel(field) + " holds the bool value " + std::to_string(raw) +
                             ", which is neither 0 nor 1");
@@ -160,7 +168,7 @@ bool RecordDecoder::ReadBool(Cursor& cursor, std::string_view field, bool& out) 
 
 bool RecordDecoder::ReadText(Cursor& cursor, std::string_view field, std::string& out) {
     uint32_t length = 0;
-    if (!ReadCount(cursor, "length of a text in " + FieldLabel(field), 1, length)) return false;
+    if (!ReadCount(cursor, {"length of a text in field", field}, 1, length)) return false;
     cursor.in.ReadText(length, out);
     return true;
 }
@@ -168,7 +176,7 @@ bool RecordDecoder::ReadText(Cursor& cursor, std::string_view field, std::string
 bool RecordDecoder::DecodeScalar(Cursor& cursor, std::string_view field, FieldType type,
                                  RecordValue& out) {
     auto fixed = [&](auto value, bool read) {
-        if (!read) return Truncated(cursor, "value of " + FieldLabel(field));
+        if (!read) return Truncated(cursor, {"value of field", field});
         out = value;
         return true;
     };
@@ -192,7 +200,7 @@ bool RecordDecoder::DecodeScalar(Cursor& cursor, std::string_view field, FieldTy
     default: { // Bytes
         uint32_t length = 0;
         std::span<const uint8_t> raw;
-        if (!ReadCount(cursor, "length of " + FieldLabel(field), 1, length)) return false;
+        if (!ReadCount(cursor, {"length of field", field}, 1, length)) return false;
         cursor.in.ReadSpan(length, raw);
         out = std::vector<uint8_t>(raw.begin(), raw.end());
         return true;
@@ -202,7 +210,7 @@ bool RecordDecoder::DecodeScalar(Cursor& cursor, std::string_view field, FieldTy
 
 bool RecordDecoder::DecodeList(Cursor& cursor, std::string_view field, FieldType type,
                                RecordValue& out) {
-    std::string what = "item count of " + FieldLabel(field);
+    Subject what{"item count of field", field};
     uint32_t count = 0;
     // ReadCount checks that every item's smallest form fits, so the reads below only fail
     // for items that are longer than their smallest form (texts).
@@ -251,7 +259,7 @@ bool RecordDecoder::DecodeNested(Cursor& cursor, std::string_view field, int dep
         return Fail(at, FieldLabel(field) + " nests records deeper than " +
                             std::to_string(format::kMaxDepth) + " levels");
     uint32_t length = 0;
-    if (!ReadCount(cursor, "length of the record in " + FieldLabel(field), 1, length)) return false;
+    if (!ReadCount(cursor, {"length of the record in field", field}, 1, length)) return false;
     if (length < kMinRecordSize)
         return Fail(at, "the record in " + FieldLabel(field) + " is " + std::to_string(length) +
                             " bytes long, too short for a record");

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/storage/ByteReader.h"
 #include "engine/storage/RecordFormat.h"
@@ -21,6 +23,14 @@ public:
     bool Decode(RecordReader& out, std::string& error);
 
 private:
+    // What is being read, for error texts; the text is only put together when one is needed.
+    struct Subject {
+        const char* what;
+        std::string_view name = {}; // the record or field it belongs to
+        const char* suffix = "";
+        std::string Describe() const;
+    };
+
     // A reader over part of the input that knows where that part starts, for error offsets.
     struct Cursor {
         ByteReader in;
@@ -30,6 +40,7 @@ private:
 
     bool CheckHeader(Cursor& cursor);
     bool DecodeRecord(Cursor& cursor, int depth, RecordReader& out);
+    bool CheckNamesDiffer(std::string_view typeName, std::vector<std::pair<std::string_view, size_t>>& names);
     bool DecodeField(Cursor& cursor, int depth, RecordField& out, std::string_view& rawName);
     bool DecodeValue(Cursor& cursor, std::string_view field, FieldType type, int depth,
                      RecordValue& out);
@@ -38,10 +49,10 @@ private:
     bool DecodeNested(Cursor& cursor, std::string_view field, int depth, RecordValue& out);
     bool ReadBool(Cursor& cursor, std::string_view field, bool& out);
     bool ReadText(Cursor& cursor, std::string_view field, std::string& out);
-    bool ReadName(Cursor& cursor, const std::string& what, std::string_view& out);
+    bool ReadName(Cursor& cursor, const char* what, std::string_view& out);
     // A count of items of at least `itemSize` bytes each, which must fit in what is left.
-    bool ReadCount(Cursor& cursor, const std::string& what, size_t itemSize, uint32_t& out);
-    bool Truncated(const Cursor& cursor, const std::string& what);
+    bool ReadCount(Cursor& cursor, Subject subject, size_t itemSize, uint32_t& out);
+    bool Truncated(const Cursor& cursor, Subject subject);
     bool Fail(size_t at, const std::string& reason);
 
     std::span<const uint8_t> bytes_;
