@@ -34,7 +34,9 @@ public:
     void OnFrame(FramePhase, const TimeState&) override {}
 
     // Registers T under `name`; `readFields` reads its fields (none for a type without fields).
-    // Registering a name again replaces the earlier type.
+    // Registering a name again replaces the earlier type. While files are read, T is also made
+    // on its own, outside any object (to check values and what references point at), so its
+    // constructor should do no more than set defaults.
     template <class T>
     void Register(std::string name, FieldFunction<T> readFields = {}) {
         static_assert(std::is_base_of_v<Component, T>, "only components can be registered");

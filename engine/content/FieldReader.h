@@ -44,7 +44,8 @@ struct FieldReadContext {
 //   reading  - when a file is read: values are parsed and checked, errors name file and path;
 //   applying - on each instantiation: the parsed values are copied into the new component;
 //   linking  - once the whole new tree exists: references to objects of the tree are filled.
-// Fields absent from the file keep the component's own defaults.
+// Fields absent from the file keep the component's own defaults. Since the function runs in
+// every pass, it must ask for the same fields each time and do nothing else.
 class FieldReader {
 public:
     enum class Pass { Reading, Applying, Linking };
