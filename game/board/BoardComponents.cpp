@@ -1,0 +1,127 @@
+#include "game/board/BoardComponents.h"
+
+#include <climits>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/board/BuildMarker.h"
+#include "game/board/CheckShiftResourceChange.h"
+#include "game/board/DestroyOnDone.h"
+#include "game/board/EnemyCrystal.h"
+#include "game/board/HouseScript.h"
+#include "game/board/MineScript.h"
+#include "game/board/PoweredFlashEffectScript.h"
+#include "game/board/RocketScript.h"
+#include "game/board/Stoney.h"
+#include "game/board/StoneySwitchScript.h"
+#include "game/board/StrawberryScript.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
+#include "game/board/ToggleRocks.h"
+#include "game/board/TowerScript.h"
+#include "game/board/WarpScript.h"
+#include "game/board/WarpSwitch.h"
+#include "game/board/Worm.h"
+#include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
+
+namespace {
+
+// A pattern written as [[ox, oy], ...]; left as it is when the file does not give it.
+void ReadOffsets(qv::FieldReader& f, const char* key, std::vector<TowerScript::PowerOffset>& out) {
+    std::vector<std::vector<int>> raw = {{INT_MIN}};
+    f.Read(key, raw);
+    if (raw.size() == 1 && raw[0].size() == 1 && raw[0][0] == INT_MIN) return;
+    out.clear();
+    for (const auto& pair : raw)
+        if (pair.size() == 2) out.emplace_back(pair[0], pair[1]);
+}
+
+} // namespace
+
+void BoardComponents::Register(qv::ComponentRegistry& r) {
+    r.Register<Tileset>("Tileset", [](Tileset& c, qv::FieldReader& f) { f.Read("tileSize", c.tileSize); });
+    r.Register<Tile>("Tile", [](Tile& c, qv::FieldReader& f) { f.ReadComponentRef("buildMarker", c.buildMarker); });
+    r.Register<TowerScript>("TowerScript", [](TowerScript& c, qv::FieldReader& f) {
+        f.Read("id", c.id);
+        ReadOffsets(f, "powerOffsets", c.powerOffsets);
+        ReadOffsets(f, "bombOffsets", c.bombOffsets);
+        f.Read("shiftX", c.shiftX);
+        f.Read("shiftY", c.shiftY);
+        f.Read("collectingPower", c.collectingPower);
+        f.ReadObjectRef("pump", c.pump);
+        f.ReadObjectRef("housesImpostors", c.housesImpostors);
+        f.ReadObjectRef("containerFXCollectPower", c.containerFXCollectPower);
+        f.ReadTemplate("impostorEnergyCrystals", c.impostorEnergyCrystals);
+    });
+    r.Register<MineScript>("MineScript");
+    r.Register<HouseScript>("HouseScript", [](HouseScript& c, qv::FieldReader& f) {
+        f.Read("requiredResources", c.requiredResources);
+        f.Read("size", c.size);
+        f.Read("creep", c.creep);
+        f.Read("ignorResourceType", c.ignorResourceType);
+        f.Read("perMarkerDelayAdd", c.perMarkerDelayAdd);
+    });
+    r.Register<BuildMarker>("BuildMarker", [](BuildMarker& c, qv::FieldReader& f) {
+        f.ReadObjectRef("willPowerMarker", c.willPowerMarker);
+        f.ReadObjectRef("willWaterMarker", c.willWaterMarker);
+    });
+    r.Register<DestroyOnDone>("DestroyOnDone", [](DestroyOnDone& c, qv::FieldReader& f) { f.Read("time", c.time); });
+    r.Register<PoweredFlashEffectScript>("PoweredFlashEffectScript");
+    r.Register<LVLsettings>("LVLsettings", [](LVLsettings& c, qv::FieldReader& f) {
+        f.Read("levelName", c.levelName);
+        f.Read("loopTowers", c.loopTowers);
+        f.Read("towerPrefab1", c.towerPrefab1);
+        f.Read("towerPrefab2", c.towerPrefab2);
+        f.Read("towerPrefab3", c.towerPrefab3);
+        f.Read("towerPrefab4", c.towerPrefab4);
+        f.Read("towerPrefab5", c.towerPrefab5);
+        f.ReadTemplate("towerPrefabs", c.towerPrefabs);
+        f.Read("windDirection", c.windDirection);
+        f.Read("edgeLoop", c.edgeLoop);
+        f.Read("creepInterface", c.creepInterface);
+        f.Read("isHouseBuildingLevel", c.isHouseBuildingLevel);
+        f.Read("houseGoals", c.houseGoals);
+    });
+    r.Register<GameManager>("GameManager", [](GameManager& c, qv::FieldReader& f) {
+        f.Read("delayPowerFx", c.delayPowerFx);
+        f.Read("delayPowerLargeFx", c.delayPowerLargeFx);
+        f.ReadTemplate("CrystalPrefab", c.CrystalPrefab);
+        f.ReadTemplate("WaterPrefab", c.WaterPrefab);
+        f.ReadTemplate("CrystalSpreadPrefab", c.CrystalSpreadPrefab);
+        f.ReadTemplate("CrystalSpread0Prefab", c.CrystalSpread0Prefab);
+        f.ReadTemplate("CrystalSpread1Prefab", c.CrystalSpread1Prefab);
+        f.ReadTemplate("CrystalSpread2Prefab", c.CrystalSpread2Prefab);
+        f.ReadTemplate("WaterSpreadPrefab", c.WaterSpreadPrefab);
+        f.ReadTemplate("WaterSpread0Prefab", c.WaterSpread0Prefab);
+        f.ReadTemplate("WaterSpread1Prefab", c.WaterSpread1Prefab);
+        f.ReadTemplate("WaterSpread2Prefab", c.WaterSpread2Prefab);
+        f.ReadTemplate("towerCreepPrefab", c.towerCreepPrefab);
+        f.ReadTemplate("powerUpFlashEffect", c.powerUpFlashEffect);
+        f.ReadTemplate("waterUpFlashEffect", c.waterUpFlashEffect);
+        f.ReadTemplate("explosionPrefab", c.explosionPrefab);
+        f.ReadTemplate("edgeTeleportersPrefab", c.edgeTeleportersPrefab);
+        f.ReadTemplate("bubbleSmile", c.bubbleSmile);
+        f.ReadTemplate("bubbleCreep", c.bubbleCreep);
+        f.Read("powerOff", c.powerOff);
+        f.Read("powerOn", c.powerOn);
+        f.Read("waterOff", c.waterOff);
+        f.Read("waterOn", c.waterOn);
+    });
+    r.Register<ToggleRocks>("ToggleRocks", [](ToggleRocks& c, qv::FieldReader& f) { f.Read("blocking", c.blocking); });
+    r.Register<EnemyCrystal>("EnemyCrystal");
+    r.Register<WarpScript>("WarpScript", [](WarpScript& c, qv::FieldReader& f) { f.Read("number", c.number); });
+    r.Register<WarpSwitch>("WarpSwitch", [](WarpSwitch& c, qv::FieldReader& f) {
+        f.Read("number", c.number);
+        f.Read("forceEnabled", c.forceEnabled);
+    });
+    r.Register<Stoney>("Stoney");
+    r.Register<StoneySwitchScript>("StoneySwitchScript");
+    r.Register<StrawberryScript>("StrawberryScript");
+    r.Register<Worm>("Worm", [](Worm& c, qv::FieldReader& f) {
+        f.Read("turnOrder", c.turnOrder);
+        f.Read("moveCount", c.moveCount);
+    });
+    r.Register<RocketScript>("RocketScript");
+    r.Register<CheckShiftResourceChange>("CheckShiftResourceChange");
+}
