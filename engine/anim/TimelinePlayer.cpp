@@ -14,12 +14,24 @@ void TimelinePlayer::SetTimeline(std::shared_ptr<const TimelineAsset> timeline) 
 }
 
 void TimelinePlayer::Bind(std::string_view track, GameObject* object) {
-    bindings_[std::string(track)] = Ref<GameObject>(object);
+    for (auto& [name, bound] : bindings_)
+        if (name == track) {
+            bound = Ref<GameObject>(object);
+            return;
+        }
+    bindings_.emplace_back(std::string(track), Ref<GameObject>(object));
 }
 
 GameObject* TimelinePlayer::GetBinding(std::string_view track) const {
-    auto it = bindings_.find(track);
-    return it == bindings_.end() ? nullptr : it->second.get();
+    for (const auto& [name, bound] : bindings_)
+        if (name == track) return bound.get();
+    return nullptr;
+}
+
+std::vector<std::string> TimelinePlayer::boundTracks() const {
+    std::vector<std::string> names;
+    for (const auto& entry : bindings_) names.push_back(entry.first);
+    return names;
 }
 
 void TimelinePlayer::Play() {

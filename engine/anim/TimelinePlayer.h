@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/TimelineAsset.h"
 #include "engine/core/Component.h"
@@ -23,8 +25,11 @@ public:
 
     void SetTimeline(std::shared_ptr<const TimelineAsset> timeline);
     const std::shared_ptr<const TimelineAsset>& timeline() const { return timeline_; }
+    // Binding a track again replaces its object; none unbinds it but keeps its place.
     void Bind(std::string_view track, GameObject* object);
     GameObject* GetBinding(std::string_view track) const;
+    // The bound track names, in the order they were first bound.
+    std::vector<std::string> boundTracks() const;
 
     // From the start; the objects take their state for time 0 at once.
     void Play();
@@ -52,7 +57,7 @@ private:
     void ApplyPostPlayback();
 
     std::shared_ptr<const TimelineAsset> timeline_;
-    std::map<std::string, Ref<GameObject>, std::less<>> bindings_;
+    std::vector<std::pair<std::string, Ref<GameObject>>> bindings_;
     std::map<std::string, bool, std::less<>> activeBeforePlay_;
     double time_ = 0;
     bool playing_ = false;
