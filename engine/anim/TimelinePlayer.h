@@ -17,7 +17,7 @@ namespace qv {
 
 // Plays a TimelineAsset: each track is bound by name to an object, which is active while the
 // play time is inside one of the track's clips and inactive otherwise. Objects change only
-// when their track says otherwise, and only while playing (or when the time is set).
+// while playing (every frame) or when the time is set.
 // Time advances by the frame's deltaTime in FramePhase::Animators.
 class TimelinePlayer : public Component {
 public:
