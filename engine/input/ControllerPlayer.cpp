@@ -38,7 +38,12 @@ void ControllerPlayer::Attach(SDL_GameController* controller, double now) {
 
 void ControllerPlayer::Detach() {
     controller_ = nullptr;
+    buttonsDownSinceSample_ = 0;
     for (ActionState& action : actions_) action.value = 0;
+}
+
+void ControllerPlayer::NoteButtonDown(SDL_GameControllerButton button) {
+    if (button >= 0 && button < 32) buttonsDownSinceSample_ |= 1u << button;
 }
 
 void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
@@ -49,6 +54,7 @@ void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
         action.positive.Update(action.value >= kPressThreshold, dt, rate);
         action.negative.Update(action.value <= -kPressThreshold, dt, rate);
     }
+    buttonsDownSinceSample_ = 0;
     rumble_.Update(now, controller_);
 }
 
@@ -92,7 +98,8 @@ float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameController
 }
 
 bool ControllerPlayer::ReadButton(SDL_GameControllerButton button) const {
-    return SDL_GameControllerGetButton(controller_, button) != 0;
+    bool noted = button >= 0 && button < 32 && (buttonsDownSinceSample_ & (1u << button)) != 0;
+    return noted || SDL_GameControllerGetButton(controller_, button) != 0;
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <cstdint>
 
 #include "engine/input/ControllerRumble.h"
 #include "engine/input/RepeatRate.h"
@@ -20,7 +21,8 @@ namespace qv {
 //   5 Back, or button Y (north face button)
 // An axis counts as a pressed button in its positive direction past +0.5 and as a pressed
 // negative button past -0.5; stick values inside the dead zone of 0.2 read as 0. Buttons
-// read 1 or 0 as their axis value. The state is sampled once a frame.
+// read 1 or 0 as their axis value. The state is sampled once a frame; a button pressed and
+// released between two samples still counts as pressed for the frame that follows.
 class ControllerPlayer {
 public:
     static constexpr int kActionCount = 6;
@@ -50,6 +52,8 @@ public:
     // The service's side.
     void Attach(SDL_GameController* controller, double now);
     void Detach();
+    // A button-down event of this player's controller, seen before the next sample.
+    void NoteButtonDown(SDL_GameControllerButton button);
     void Sample(float dt, double now, const RepeatRate& rate);
     // Unscaled seconds until some held action repeats; negative when none is held.
     double SecondsToNextRepeat() const;
@@ -73,6 +77,7 @@ private:
     std::array<ActionState, kActionCount> actions_{};
     ControllerRumble rumble_;
     double now_ = 0;
+    uint32_t buttonsDownSinceSample_ = 0; // bit per SDL_GameControllerButton
 };
 
 } // namespace qv

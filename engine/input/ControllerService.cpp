@@ -42,6 +42,9 @@ void ControllerService::HandleSdlEvent(const SDL_Event& event) {
     if (!initialized_) return;
     if (event.type == SDL_CONTROLLERDEVICEADDED) Open(event.cdevice.which);
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) Close(event.cdevice.which);
+    if (event.type == SDL_CONTROLLERBUTTONDOWN && player_.isConnected() &&
+        event.cbutton.which == InstanceOf(player_.controller()))
+        player_.NoteButtonDown(static_cast<SDL_GameControllerButton>(event.cbutton.button));
 }
 
 ControllerPlayer* ControllerService::GetPlayer(int playerId) {

@@ -15,7 +15,8 @@ namespace qv {
 //
 // Initialize() starts SDL's controller subsystem and opens what is connected; after that,
 // controllers come and go with SDL_CONTROLLERDEVICEADDED / SDL_CONTROLLERDEVICEREMOVED, which
-// reach HandleSdlEvent through Input::HandleSdlEvent (the window runner's one entry point).
+// reach HandleSdlEvent through Input::HandleSdlEvent (the window runner's one entry point),
+// as do button-down events, so that a press shorter than a frame is not lost.
 // Controller state is read once a frame in FramePhase::Input, after SDL's event pump has
 // updated it; repeats count unscaled time.
 class ControllerService : public EngineSystem {

@@ -48,6 +48,7 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
         break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
         if (auto* engine = Engine::TryCurrent())
             if (auto* controllers = engine->FindSystem<ControllerService>())
                 controllers->HandleSdlEvent(event);

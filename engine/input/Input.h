@@ -33,7 +33,8 @@ namespace qv {
 //   are true in that frame and GetKey is false. A finger that touches and lifts within one
 //   frame shows as Began in that frame and Ended in the next, so no tap is lost.
 // - Losing window focus releases every key and button and cancels every touch.
-// - Controller hot-plug events are handed on to the ControllerService, if there is one.
+// - Controller hot-plug and button-down events are handed on to the ControllerService, if
+//   there is one.
 class Input : public EngineSystem {
 public:
     // The current engine's input system.

@@ -62,9 +62,12 @@ protected:
 
     // What the window runner does each frame: pump SDL's events into Input, then step.
     void Frame(float dt = 1.0f / 60.0f) {
+        Pump();
+        engine.Step(dt);
+    }
+    void Pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) input.HandleSdlEvent(event);
-        engine.Step(dt);
     }
 
     Engine engine{{.logToStderr = false, .readEnvironment = false}};
@@ -129,6 +132,19 @@ TEST_F(ControllerServiceTest, ButtonsMapToActionsTwoToFive) {
         pad.SetButton(button, false);
         Frame();
     }
+}
+
+TEST_F(ControllerServiceTest, PressShorterThanAFrameIsNotLost) {
+    VirtualPad pad;
+    Frame();
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    Pump();
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+    Frame();
+    EXPECT_TRUE(player.GetButtonDown(2));
+    Frame();
+    EXPECT_FALSE(player.GetButton(2));
+    EXPECT_TRUE(player.GetButtonUp(2));
 }
 
 TEST_F(ControllerServiceTest, AxesFromStickAndPadWithUpPositive) {
