@@ -88,8 +88,9 @@ bool Parse(std::string_view text, Json& root, std::string& error) {
 std::string SettingsFile::Encode(const SettingValues& values) {
     Json root = {{"format", kFormat}};
     for (const char* section : kSections) root[section] = Json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&](const auto& v) { root[SectionOf(value)][key] = v; }, value);
+    for (const auto& entry : values)
+        std::visit([&](const auto& v) { root[SectionOf(entry.second)][entry.first] = v; },
+                   entry.second);
     // Keys and texts that are not valid UTF-8 are stored with replacement characters.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

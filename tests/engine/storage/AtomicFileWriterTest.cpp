@@ -23,6 +23,8 @@ struct WriteFault {
     const char* expectedError;
 };
 
+void PrintTo(const WriteFault& fault, std::ostream* out) { *out << fault.label; }
+
 class FailedWriteTest : public ::testing::TestWithParam<WriteFault> {
 protected:
     Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};

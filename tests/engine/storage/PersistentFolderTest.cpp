@@ -15,6 +15,8 @@ struct UnsafeName {
     std::string reason;
 };
 
+void PrintTo(const UnsafeName& unsafe, std::ostream* out) { *out << ::testing::PrintToString(unsafe.name); }
+
 class UnsafeFileNameTest : public ::testing::TestWithParam<UnsafeName> {};
 
 TEST_P(UnsafeFileNameTest, IsRefusedByEveryOperation) {

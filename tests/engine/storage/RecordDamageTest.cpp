@@ -32,6 +32,8 @@ struct DamageCase {
     std::string expectedError;
 };
 
+void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.label; }
+
 std::vector<uint8_t> Nested(int depth) {
     RecordWriter record("Leaf");
     record.WriteBool("end", true);

@@ -122,6 +122,8 @@ struct BadField {
     void (*write)(RecordWriter&);
 };
 
+void PrintTo(const BadField& field, std::ostream* out) { *out << field.label; }
+
 class WriterRefusesTest : public ::testing::TestWithParam<BadField> {};
 
 TEST_P(WriterRefusesTest, LeavesTheFieldOutAndSaysSo) {

@@ -181,6 +181,8 @@ struct BrokenFile {
     std::string problem;
 };
 
+void PrintTo(const BrokenFile& broken, std::ostream* out) { *out << broken.label; }
+
 class BrokenSettingsTest : public SettingsTest, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenSettingsTest, IsReportedKeptAsideAndTheDefaultsAreUsed) {
