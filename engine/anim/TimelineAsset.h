@@ -19,9 +19,14 @@ struct TimelineTrack {
     std::vector<TimelineClip> clips;
     TimelinePostPlayback postPlayback = TimelinePostPlayback::LeaveAsIs;
 
+    // Times within kBoundaryTolerance of a boundary count as on it: frame times are floats
+    // and their sum lands a hair short of round values.
+    static constexpr double kBoundaryTolerance = 1e-5;
+
     bool ActiveAt(double time) const {
+        double t = time + kBoundaryTolerance;
         for (const TimelineClip& clip : clips)
-            if (time >= clip.start && time < clip.end) return true;
+            if (t >= clip.start && t < clip.end) return true;
         return false;
     }
 };

@@ -61,10 +61,11 @@ void TimelinePlayer::Advance(float seconds) {
     if (!playing_ || !timeline_) return;
     double end = duration();
     time_ += seconds;
-    if (time_ < end) return Evaluate();
+    if (time_ + TimelineTrack::kBoundaryTolerance < end) return Evaluate();
     switch (timeline_->wrap) {
     case TimelineWrap::Loop:
-        time_ = end > 0 ? std::fmod(time_, end) : 0;
+        time_ = end > 0 ? std::max(0.0, time_ - end * std::floor((time_ + TimelineTrack::kBoundaryTolerance) / end))
+                        : 0;
         return Evaluate();
     case TimelineWrap::Hold:
         time_ = end;
@@ -85,7 +86,7 @@ double TimelinePlayer::SecondsToNextMoment() const {
     for (const TimelineTrack& track : timeline_->tracks)
         for (const TimelineClip& clip : track.clips)
             for (double t : {clip.start, clip.end})
-                if (t > time_ && t < next) next = t;
+                if (t > time_ + TimelineTrack::kBoundaryTolerance && t < next) next = t;
     if (timeline_->wrap == TimelineWrap::Hold && next <= time_) return -1;
     return std::max(0.0, next - time_);
 }
