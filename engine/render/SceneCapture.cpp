@@ -10,13 +10,17 @@ namespace qv {
 
 SceneCapture::Result SceneCapture::Render(const CaptureRequest& request, Image& picture) {
     Engine engine(EngineOptions{.seed = request.seed});
-    if (!RenderContent::Prepare(engine, request.assetsFolder)) return Result::BadContent;
+    bool prepared = request.prepare ? request.prepare(engine)
+                                    : RenderContent::Prepare(engine, request.assetsFolder);
+    if (!prepared) return Result::BadContent;
     auto backend = OffscreenBackend::Create(request.width, request.height);
     if (!backend) return Result::NoRenderer;
     RenderBackend& target = *backend;
     auto& render = engine.System<RenderSystem>();
     render.SetBackend(std::move(backend));
-    if (!engine.scenes.LoadSceneNow(request.scene)) {
+    if (request.open) {
+        if (!request.open(engine)) return Result::BadContent;
+    } else if (!engine.scenes.LoadSceneNow(request.scene)) {
         Log::Error("cannot load the scene '" + request.scene + "'");
         return Result::BadContent;
     }

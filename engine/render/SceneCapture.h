@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/render/Image.h"
 
 namespace qv {
+
+class Engine;
 
 struct CaptureRequest {
     std::string assetsFolder;
@@ -13,6 +16,10 @@ struct CaptureRequest {
     int width = 1280;
     int height = 720;
     uint64_t seed = 1;
+    // Readies the engine's content; RenderContent::Prepare when not set.
+    std::function<bool(Engine&)> prepare;
+    // Opens what is to be drawn; loads `scene` by name when not set.
+    std::function<bool(Engine&)> open;
 };
 
 // Renders a scene with the offscreen backend and no display: what `quorvane screenshot` and
