@@ -6,6 +6,11 @@ namespace qv {
 
 namespace {
 bool ValidAction(int action) { return action >= 0 && action < ControllerPlayer::kActionCount; }
+
+uint32_t ButtonBit(SDL_GameControllerButton button) {
+    bool known = button > SDL_CONTROLLER_BUTTON_INVALID && button < SDL_CONTROLLER_BUTTON_MAX;
+    return known ? 1u << static_cast<int>(button) : 0u;
+}
 } // namespace
 
 float ControllerPlayer::GetAxis(int action) const {
@@ -43,7 +48,7 @@ void ControllerPlayer::Detach() {
 }
 
 void ControllerPlayer::NoteButtonDown(SDL_GameControllerButton button) {
-    if (button >= 0 && button < 32) buttonsDownSinceSample_ |= 1u << button;
+    buttonsDownSinceSample_ |= ButtonBit(button);
 }
 
 void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
@@ -98,7 +103,7 @@ float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameController
 }
 
 bool ControllerPlayer::ReadButton(SDL_GameControllerButton button) const {
-    bool noted = button >= 0 && button < 32 && (buttonsDownSinceSample_ & (1u << button)) != 0;
+    bool noted = (buttonsDownSinceSample_ & ButtonBit(button)) != 0;
     return noted || SDL_GameControllerGetButton(controller_, button) != 0;
 }
 
