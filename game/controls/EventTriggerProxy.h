@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+
+namespace qv {
+class Button;
+class GameObject;
+class SpriteRenderer;
+class UiImage;
+struct ObjectTemplate;
+struct PointerEventData;
+}
+class TowerSpawnerPro;
+
+// The tower button at the tray's gate. It shows the tower the player may take next, turns a
+// press into the start of a drag and the release into a drop. A cover lies over it while no
+// tower may be taken and flies off with a flash when one becomes available; while a tower
+// waits, the button shakes now and then and shows a flare.
+//
+// On touch devices a lifted finger does not drop at once: the drop waits 0.2 s, and a touch
+// near the lift point within that time picks the drag up again.
+class EventTriggerProxy : public qv::Component {
+public:
+    static constexpr float DROP_CONFIRM_TIME = 0.2f;
+    static constexpr float REGRAB_DISTANCE = 0.5f;
+
+    qv::Ref<TowerSpawnerPro> towerSpawnerPro;
+    qv::Ref<qv::UiImage> towerImage;
+    qv::Ref<qv::SpriteRenderer> gateSpriteFilled;
+    float timeToShake = 2.8f;
+    qv::Ref<qv::GameObject> flareObject;
+    int towerOrderId = 0;
+    bool locked = true;
+    qv::Vec3 gateSpritePos{};
+    const qv::ObjectTemplate* towerPrefab = nullptr;
+    float timeToShakeLeft = 0;
+    float mix = 0;
+    bool drag = false;
+    bool drop = false;
+    float dropTime = 0;
+    qv::Vec3 dropPos{};
+    int repeatToDisable = 12;
+
+    void Start() override;
+    void Update() override;
+
+    // Offers a tower (or none); with `flash` the cover flashes as the picture appears.
+    void SetTowerPrefab(const qv::ObjectTemplate* prefab, int towerOrderId, bool flash);
+    // The press: true only when a drag was started. Navigation calls it with no event data.
+    bool PickTower(const qv::PointerEventData* data);
+    // The release.
+    void PlaceTower(const qv::PointerEventData& data);
+    // Confirms the drop; with `forceReturn` the tower goes back instead of being built.
+    void PlaceTower(bool forceReturn);
+    // Makes the picture and the button usable again.
+    void ReturnTower();
+    // Opens the cover (with its flash and flight) / closes it (with a squeeze).
+    void Unlock();
+    void Lock();
+    // ReturnTower, then Lock.
+    void Reset();
+    // The per-level fields back to their start values.
+    void Restart();
+    void ShowFlare(bool show);
+    // On a touch device: whether the first touch is down.
+    bool IsTouching() const;
+
+    // The button component whose enabled flag gates presses.
+    qv::Button* ButtonComponent() const;
+
+private:
+    void WriteCoverMix();
+    void ShowOffered();
+    bool wired_ = false;
+};
