@@ -1,5 +1,8 @@
 #include "engine/storage/RecordWriter.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/storage/RecordReader.h"
 
@@ -7,8 +10,9 @@ namespace qv {
 
 namespace {
 
-// Lengths are stored as 32 bits; a game never stores anything near that.
+// Lengths are stored as 32 bits; BeginField refuses anything longer.
 uint32_t StoredLength(size_t length) { return static_cast<uint32_t>(length); }
+constexpr size_t kMaxLength = std::numeric_limits<uint32_t>::max();
 
 bool IsValidName(std::string_view name) {
     return !name.empty() && name.size() <= recordformat::kMaxNameLength;
@@ -30,7 +34,11 @@ void RecordWriter::Refuse(std::string_view name, const std::string& reason) {
     if (error_.empty()) error_ = text;
 }
 
-bool RecordWriter::BeginField(std::string_view name, FieldType type) {
+bool RecordWriter::BeginField(std::string_view name, FieldType type, size_t length) {
+    if (length > kMaxLength) {
+        Refuse(name, "it is longer than 4294967295 bytes or items");
+        return false;
+    }
     if (!IsValidName(name)) {
         Refuse(name, "a field name must be 1 to 255 bytes long");
         return false;
@@ -74,28 +82,28 @@ RecordWriter& RecordWriter::WriteDouble(std::string_view name, double value) {
 }
 
 RecordWriter& RecordWriter::WriteString(std::string_view name, std::string_view value) {
-    if (!BeginField(name, FieldType::String)) return *this;
+    if (!BeginField(name, FieldType::String, value.size())) return *this;
     WriteLength(value.size());
     fields_.WriteText(value);
     return *this;
 }
 
 RecordWriter& RecordWriter::WriteBytes(std::string_view name, std::span<const uint8_t> value) {
-    if (!BeginField(name, FieldType::Bytes)) return *this;
+    if (!BeginField(name, FieldType::Bytes, value.size())) return *this;
     WriteLength(value.size());
     fields_.WriteBytes(value);
     return *this;
 }
 
 RecordWriter& RecordWriter::WriteInt32List(std::string_view name, std::span<const int32_t> values) {
-    if (!BeginField(name, FieldType::Int32List)) return *this;
+    if (!BeginField(name, FieldType::Int32List, values.size())) return *this;
     WriteLength(values.size());
     for (int32_t value : values) fields_.WriteI32(value);
     return *this;
 }
 
 RecordWriter& RecordWriter::WriteBoolList(std::string_view name, const std::vector<bool>& values) {
-    if (!BeginField(name, FieldType::BoolList)) return *this;
+    if (!BeginField(name, FieldType::BoolList, values.size())) return *this;
     WriteLength(values.size());
     for (bool value : values) fields_.WriteU8(value ? 1 : 0);
     return *this;
@@ -103,7 +111,9 @@ RecordWriter& RecordWriter::WriteBoolList(std::string_view name, const std::vect
 
 RecordWriter& RecordWriter::WriteStringList(std::string_view name,
                                             std::span<const std::string> values) {
-    if (!BeginField(name, FieldType::StringList)) return *this;
+    size_t longest = values.size();
+    for (const std::string& value : values) longest = std::max(longest, value.size());
+    if (!BeginField(name, FieldType::StringList, longest)) return *this;
     WriteLength(values.size());
     for (const std::string& value : values) {
         WriteLength(value.size());
@@ -113,7 +123,7 @@ RecordWriter& RecordWriter::WriteStringList(std::string_view name,
 }
 
 RecordWriter& RecordWriter::WriteFloatList(std::string_view name, std::span<const float> values) {
-    if (!BeginField(name, FieldType::FloatList)) return *this;
+    if (!BeginField(name, FieldType::FloatList, values.size())) return *this;
     WriteLength(values.size());
     for (float value : values) fields_.WriteF32(value);
     return *this;
@@ -124,9 +134,9 @@ RecordWriter& RecordWriter::WriteRecord(std::string_view name, const RecordWrite
         Refuse(name, "the nested record is faulty: " + record.error());
         return *this;
     }
-    if (!BeginField(name, FieldType::Record)) return *this;
     ByteWriter body;
     record.WriteRecordBody(body);
+    if (!BeginField(name, FieldType::Record, body.size())) return *this;
     WriteLength(body.size());
     fields_.WriteBytes(body.bytes());
     return *this;

@@ -41,7 +41,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool BeginField(std::string_view name, FieldType type);
+    // Checks the name and the value's length, then writes the name and the tag.
+    bool BeginField(std::string_view name, FieldType type, size_t length = 0);
     void Refuse(std::string_view name, const std::string& reason);
     void WriteLength(size_t length);
     void WriteRecordBody(ByteWriter& out) const;
