@@ -4,6 +4,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/board/BoardComponents.h"
@@ -17,6 +18,7 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
     qv::AnimationContent::RegisterComponents(registry);
     qv::RegisterAudioComponents(registry, sound.clips());
     qv::UiContent::RegisterComponents(registry);
+    qv::PhysicsContent::RegisterComponents(registry);
     RegisterGameComponents(registry);
     return ok;
 }
