@@ -30,7 +30,8 @@ public:
     static constexpr float FIRST_DELAY = 1.5f;
     static constexpr float FIRST_STAGGER = 0.15f;
 
-    std::vector<qv::Ref<qv::Transform>> slots = std::vector<qv::Ref<qv::Transform>>(SLOT_COUNT);
+    // The slot anchors, index 0 = the gate.
+    std::vector<qv::Ref<qv::GameObject>> slots = std::vector<qv::Ref<qv::GameObject>>(SLOT_COUNT);
     qv::Ref<qv::SpriteRenderer> beltRenderer;
     std::vector<const qv::Sprite*> beltFrames;
     float frameDuration = 0.1f;

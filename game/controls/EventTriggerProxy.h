@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/tween/TweenHandle.h"
+#include "game/controls/Squeeze.h"
 
 namespace qv {
 class Button;
@@ -25,6 +29,10 @@ class EventTriggerProxy : public qv::Component {
 public:
     static constexpr float DROP_CONFIRM_TIME = 0.2f;
     static constexpr float REGRAB_DISTANCE = 0.5f;
+
+    // Whether the device is a TV box; none on other platforms. A TV box has no touch screen, so
+    // its drops are placed at once as on a desktop.
+    static std::function<bool()> isAndroidOrFireTv;
 
     qv::Ref<TowerSpawnerPro> towerSpawnerPro;
     qv::Ref<qv::UiImage> towerImage;
@@ -70,8 +78,14 @@ public:
     // The button component whose enabled flag gates presses.
     qv::Button* ButtonComponent() const;
 
+    // Whether a lifted finger waits for the drop confirmation: touch devices that are not TV boxes.
+    static bool TouchConfirmsDrop();
+
 private:
     void WriteCoverMix();
     void ShowOffered();
     bool wired_ = false;
+    qv::Vec3 coverScale_{1, 1, 1};
+    Squeeze::Handles coverSqueeze_;
+    qv::TweenHandle shake_;
 };

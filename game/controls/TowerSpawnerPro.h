@@ -15,6 +15,7 @@
 namespace qv {
 class GameObject;
 struct ObjectTemplate;
+struct Sprite;
 }
 class EventTriggerProxy;
 class GameManager;
@@ -86,6 +87,11 @@ public:
     bool isValidTowerPrafab(const qv::ObjectTemplate* prefab) const;
     static void ChangeDrawSorting(qv::GameObject& tower, const std::string& layer, int order);
     const qv::ObjectTemplate* GetPumpPrefab() const { return towerPump.get(); }
+    // The tower type of a template: its index among the scene's drag controller's templates
+    // (the game's shared towers when there is no drag controller); -1 for none or another.
+    static int TowerTypeOf(const qv::ObjectTemplate* prefab);
+    // The picture of a tower template: the sprite of its "Body" child, or none.
+    static const qv::Sprite* BodySpriteOf(const qv::ObjectTemplate* prefab);
 
     void TriggerFeedbackLight();
     void TriggerFeedbackHeavy();
@@ -97,6 +103,8 @@ public:
 
 private:
     void Land(qv::Ref<qv::GameObject> tower, qv::Ref<Tile> tile, qv::Ref<EventTriggerProxy> owner);
+    // The cancel itself: sends the dragged tower back, also at the end of an auto-move.
+    bool ReturnDragged();
     void Feedback(Haptic kind);
     GameManager* Manager() const;
 
