@@ -373,7 +373,8 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy& button, qv::GameObject& tow
         SetChildActive(tower, "Shadow", false);
         if (t->collectingPower) SetChildActive(tower, "Body", true);
         if (tileset)
-            if (Tile* under = tileset->GetTileAt(tower.transform().position(), true)) under->floorVisible = true;
+            if (Tile* under = tileset->GetTileAt(tower.transform().position(), true))
+                if (under->_spriterenderer) under->_spriterenderer->SetEnabled(true);
         if (towerExplosion)
             qv::Object::Instantiate(*towerExplosion, towerContainer.get(), tower.transform().position());
         qv::Vec3 s = tower.transform().localScale();
