@@ -9,4 +9,5 @@ using Args = std::vector<std::string>;
 
 int RunPlay(const Args& args);
 int RunScreenshot(const Args& args);
+int RunSim(const Args& args);
 int RunSounds(const Args& args);

@@ -14,6 +14,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"play", RunPlay, "play in a window (the default)"},
+    {"sim", RunSim, "play one level headless with scripted actions; JSON state out"},
     {"screenshot", RunScreenshot, "render a scene offscreen to a PNG file"},
     {"sounds", RunSounds, "write every sound and music track as WAV files"},
 };

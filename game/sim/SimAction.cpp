@@ -1,0 +1,92 @@
+#include "game/sim/SimAction.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ReadInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ReadNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+} // namespace
+
+const std::vector<std::string>& SimAction::KeyNames() {
+    static const std::vector<std::string> names = {"Return", "Escape", "Backspace", "Up", "Down",
+                                                   "Left",   "Right",  "W",         "A",  "S",
+                                                   "D",      "P",      "O"};
+    return names;
+}
+
+std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& error) {
+    std::vector<std::string> w = Words(text);
+    SimAction a;
+    auto bad = [&](const std::string& why) -> std::optional<SimAction> {
+        error = "action '" + text + "': " + why;
+        return std::nullopt;
+    };
+    if (w.empty()) return bad("empty");
+    const std::string& verb = w[0];
+    if (verb == "place") {
+        if (w.size() != 3 || !ReadInt(w[1], a.x) || !ReadInt(w[2], a.y))
+            return bad("expected 'place X Y' with whole numbers");
+        if (a.x < 0 || a.x > 4 || a.y < 0 || a.y > 3)
+            return bad("the cell must have x from 0 to 4 and y from 0 to 3");
+        a.kind = Kind::Place;
+    } else if (verb == "drop") {
+        double wx = 0, wy = 0;
+        if (w.size() != 3 || !ReadNumber(w[1], wx) || !ReadNumber(w[2], wy))
+            return bad("expected 'drop WX WY' with numbers");
+        a.kind = Kind::Drop;
+        a.wx = static_cast<float>(wx);
+        a.wy = static_cast<float>(wy);
+    } else if (verb == "undo" || verb == "restart") {
+        if (w.size() != 1) return bad("takes no values");
+        a.kind = verb == "undo" ? Kind::Undo : Kind::Restart;
+    } else if (verb == "wait") {
+        if (w.size() != 2 || !ReadNumber(w[1], a.seconds) || a.seconds < 0 || a.seconds > 3600)
+            return bad("expected 'wait S' with S from 0 to 3600 seconds");
+        a.kind = Kind::Wait;
+    } else if (verb == "key") {
+        const auto& keys = KeyNames();
+        if (w.size() != 2 || std::find(keys.begin(), keys.end(), w[1]) == keys.end())
+            return bad("expected 'key K' with K one of Return Escape Backspace Up Down Left Right W A S D P O");
+        a.kind = Kind::Key;
+        a.key = w[1];
+    } else {
+        return bad("unknown action '" + verb + "'");
+    }
+    for (size_t i = 0; i < w.size(); ++i) a.text += (i ? " " : "") + w[i];
+    return a;
+}
+
+std::optional<std::vector<SimAction>> SimAction::ParseList(const std::string& script,
+                                                           std::string& error) {
+    std::vector<SimAction> actions;
+    std::string part;
+    std::istringstream in(script);
+    while (std::getline(in, part, ';')) {
+        if (Words(part).empty()) continue;
+        std::optional<SimAction> a = Parse(part, error);
+        if (!a) return std::nullopt;
+        actions.push_back(*a);
+    }
+    return actions;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One step of a simulator script: what a player does between two settled states.
+struct SimAction {
+    enum class Kind { Place, Drop, Undo, Restart, Wait, Key };
+
+    Kind kind = Kind::Wait;
+    int x = 0, y = 0;          // place: the cell
+    float wx = 0, wy = 0;      // drop: the world point
+    double seconds = 0;        // wait
+    std::string key;           // key: one of KeyNames()
+    std::string text;          // the action as written, blanks tidied ("place 2 1")
+
+    // Reads "A; A; ...": blanks around words are ignored, empty entries are skipped. None, with
+    // `error` naming the action, when one is not understood.
+    static std::optional<std::vector<SimAction>> ParseList(const std::string& script,
+                                                           std::string& error);
+    static std::optional<SimAction> Parse(const std::string& text, std::string& error);
+    // The keys a script may press.
+    static const std::vector<std::string>& KeyNames();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+
+// What one simulator run plays and how: the options of `quorvane sim`.
+struct SimOptions {
+    // Exactly one of the two: a level file, or a scene of the catalogue.
+    std::string levelFile;
+    std::string scene;
+    std::string actions;
+    bool trace = false;
+    bool log = false;
+    bool progress = false;
+    bool fixedStep = false;
+    uint64_t seed = 1;
+    qv::RuntimePlatform platform = qv::RuntimePlatform::Desktop;
+    // Empty: a fresh temporary folder, removed when the run ends.
+    std::string dataDir;
+    // Empty: the assets' catalogue.json.
+    std::string catalogue;
+    // Searched for level files before the assets' levels folder.
+    std::vector<std::string> levelDirs;
+    std::string assets;
+};

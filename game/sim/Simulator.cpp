@@ -1,0 +1,406 @@
+#include "game/sim/Simulator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <utility>
+
+#include <SDL_keycode.h>
+#include <SDL_mouse.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameContent.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/LevelBuilder.h"
+#include "game/board/LevelFile.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
+#include "game/content/Catalogue.h"
+#include "game/content/LVLsettings.h"
+#include "game/controls/BoxController.h"
+#include "game/controls/EventTriggerProxy.h"
+#include "game/controls/TowerSpawnerPro.h"
+#include "game/level/GameManager.h"
+#include "game/progress/SaveControl.h"
+#include "game/sim/LevelSceneSource.h"
+#include "game/sim/SimState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum PointerPhase { kMove, kDown, kUp };
+
+SDL_Keycode KeyCode(const std::string& name) {
+    static const std::pair<const char*, SDL_Keycode> keys[] = {
+        {"Return", SDLK_RETURN}, {"Escape", SDLK_ESCAPE}, {"Backspace", SDLK_BACKSPACE},
+        {"Up", SDLK_UP},         {"Down", SDLK_DOWN},     {"Left", SDLK_LEFT},
+        {"Right", SDLK_RIGHT},   {"W", SDLK_w},           {"A", SDLK_a},
+        {"S", SDLK_s},           {"D", SDLK_d},           {"P", SDLK_p},
+        {"O", SDLK_o}};
+    for (const auto& [n, code] : keys)
+        if (name == n) return code;
+    return SDLK_UNKNOWN;
+}
+
+// A fresh folder under the system's temporary folder, or an empty path.
+fs::path MakeTempFolder() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) return {};
+    std::string pattern = (base / "quorvane-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// The scenes in the game's build order: title, loader, then the catalogue's scenes in the order
+// the main list, the pack lists and the special records name them.
+std::vector<std::string> BuildOrder(const Catalogue& catalogue) {
+    std::vector<std::string> names = {"TITLE", "LOADER"};
+    auto add = [&](const LevelData* level) {
+        if (!level) return;
+        const std::string& name = level->GetSceneName();
+        for (const std::string& n : names)
+            if (n == name) return;
+        names.push_back(name);
+    };
+    const App* app = catalogue.app.get();
+    if (app && app->mainLevels())
+        for (const LevelData* l : app->mainLevels()->GetAllLevelList()) add(l);
+    if (app)
+        for (const LevelList* pack : {app->winterLevelPack, app->tileShiftingLevelPack, app->houseBuildingLevelPack})
+            if (pack)
+                for (const LevelData* l : pack->GetAllLevelList()) add(l);
+    if (app) {
+        add(app->end());
+        add(app->fakeEnd);
+        add(app->final);
+    }
+    for (const auto& [id, level] : catalogue.levels) add(level.get());
+    return names;
+}
+
+int TowerTypeOfPrefab(const qv::ObjectTemplate* prefab, const LVLsettings* settings) {
+    if (!prefab) return -1;
+    if (settings)
+        for (size_t i = 0; i < settings->towerPrefabs.size(); ++i)
+            if (settings->towerPrefabs[i].get() == prefab) return static_cast<int>(i);
+    const auto& towers = BoardTemplates::Default().towers;
+    for (size_t i = 0; i < towers.size(); ++i)
+        if (towers[i].get() == prefab) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
+
+Simulator::~Simulator() {
+    runner_.reset();
+    engine_.reset();
+    catalogue_.reset();
+    if (!tempDataDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempDataDir_, ec);
+    }
+}
+
+GameManager* Simulator::Manager() const {
+    return GameManager::instance ? GameManager::instance.get() : nullptr;
+}
+
+bool Simulator::Open(std::string& error) {
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty()) {
+        tempDataDir_ = MakeTempFolder();
+        if (tempDataDir_.empty()) {
+            error = "cannot make a temporary data folder";
+            return false;
+        }
+        dataDir = tempDataDir_.string();
+    }
+
+    qv::EngineOptions engineOptions;
+    engineOptions.seed = options_.seed;
+    engineOptions.readEnvironment = false;
+    engineOptions.stderrLevel = qv::LogLevel::Warning;
+    engine_ = std::make_unique<qv::Engine>(engineOptions);
+    engine_->application.persistentDataPath = dataDir;
+    engine_->application.platform = options_.platform;
+    capture_ = static_cast<qv::CaptureSink*>(engine_->log.AddSink(std::make_unique<qv::CaptureSink>()));
+    runner_ = std::make_unique<qv::HeadlessRunner>(
+        *engine_, options_.fixedStep ? qv::HeadlessRunner::Mode::FixedStep : qv::HeadlessRunner::Mode::FastForward);
+
+    fs::path assets = options_.assets;
+    if (!GameContent::Prepare(*engine_, assets.string(), qv::AudioOutput::Silent)) {
+        error = "the game's content in " + assets.string() + " is broken (see the log above)";
+        return false;
+    }
+
+    std::string cataloguePath = options_.catalogue.empty() ? (assets / "catalogue.json").string()
+                                                           : options_.catalogue;
+    catalogue_ = Catalogue::Read(cataloguePath, error);
+    if (!catalogue_) return false;
+    App::AddLoaded(catalogue_->app);
+    engine_->scenes.SetBuildList(BuildOrder(*catalogue_));
+
+    LevelSceneSource source;
+    for (const std::string& dir : options_.levelDirs) source.folders.emplace_back(dir);
+    source.folders.push_back(assets / "levels");
+    source.Install(*engine_);
+
+    // The level is checked before anything is opened, so that a refused file is a clear error.
+    std::string levelScene;
+    if (!options_.levelFile.empty()) {
+        std::optional<LevelFile> level = LevelFile::Read(options_.levelFile, error);
+        if (!level) return false;
+        levelScene = level->scene;
+        engine_->scenes.RegisterScene(levelScene, [level = *level](qv::Scene&) {
+            std::string buildError;
+            if (LevelBuilder::Build(level, BoardTemplates::Default(), buildError)) return true;
+            qv::Log::Error(buildError);
+            return false;
+        });
+    } else {
+        levelScene = options_.scene;
+        fs::path file = source.FindLevelFile(levelScene);
+        if (file.empty()) {
+            error = "no level file for the scene '" + levelScene + "'";
+            return false;
+        }
+        if (!LevelFile::Read(file.string(), error)) return false;
+    }
+
+    if (!engine_->scenes.LoadSceneNow(kGameScene)) {
+        error = std::string("the game scene '") + kGameScene + "' cannot be opened";
+        return false;
+    }
+    runner_->StepFrame(qv::HeadlessRunner::kFrameStep);
+    GameManager* gm = Manager();
+    if (!gm) {
+        error = std::string("the game scene '") + kGameScene + "' has no level controller";
+        return false;
+    }
+
+    // As the level select does when a main-campaign level is chosen.
+    gm->currentLvlPack = App::LevelPack::UNDEFINED;
+    gm->currentSpecialLvl = -1;
+    gm->warpzone = false;
+    logStart_ = capture_->lines.size();
+    engine_->scenes.LoadScene(levelScene);
+    runner_->StepFrame(qv::HeadlessRunner::kFrameStep);
+    if (engine_->scenes.GetActiveScene().name() != levelScene) {
+        error = "the level scene '" + levelScene + "' could not be opened";
+        return false;
+    }
+    Settle();
+    return true;
+}
+
+bool Simulator::IsWon() const {
+    GameManager* gm = Manager();
+    return gm && gm->tintShown;
+}
+
+bool Simulator::IsSettled() const {
+    if (engine_->scenes.hasPendingLoads()) return false;
+    GameManager* gm = Manager();
+    if (!gm) return true;
+    if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
+    if (gm->towerspawner && gm->towerspawner->draggedTowerInstance) return false;
+    if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
+    if (IsWon()) return true;
+    EventTriggerProxy* button = gm->towerButton.get();
+    if (!button) return true;
+    if (button->drag || button->drop) return false;
+    if (button->towerPrefab && !button->locked) return true;
+    // The tray has no tower left: nothing at the gate and nothing on its way there.
+    BoxController* tray = gm->boxController.get();
+    return !button->towerPrefab && (!tray || tray->moving == 0);
+}
+
+bool Simulator::Settle() {
+    settled_ = runner_->RunUntil([this] { return IsSettled(); }, kSettleLimit);
+    return settled_;
+}
+
+void Simulator::InputFrame() { runner_->StepFrame(qv::HeadlessRunner::kFrameStep); }
+
+bool Simulator::PointerTo(qv::Vec2 screen, int phase) {
+    auto& input = engine_->System<qv::Input>();
+    if (qv::Application::isMobilePlatform()) {
+        if (phase == kDown) input.InjectTouch(0, qv::TouchPhase::Began, screen);
+        else if (phase == kUp) input.InjectTouch(0, qv::TouchPhase::Ended, screen);
+        else if (pointerDown_) input.InjectTouch(0, qv::TouchPhase::Moved, screen);
+    } else {
+        input.InjectMouseMove(screen.x, screen.y);
+        if (phase == kDown) input.InjectMouseButtonDown(SDL_BUTTON_LEFT);
+        if (phase == kUp) input.InjectMouseButtonUp(SDL_BUTTON_LEFT);
+    }
+    if (phase == kDown) pointerDown_ = true;
+    if (phase == kUp) pointerDown_ = false;
+    InputFrame();
+    return true;
+}
+
+bool Simulator::ScreenPointOf(const qv::GameObject& uiObject, qv::Vec2& out) const {
+    const qv::Canvas* canvas = uiObject.GetComponentInParent<qv::Canvas>();
+    if (!canvas) return false;
+    qv::Rect rect = canvas->CanvasToScreen(qv::CanvasRectOf(uiObject), qv::CurrentScreenSize());
+    out = rect.center();
+    return true;
+}
+
+void Simulator::Drag(qv::Vec3 world) {
+    GameManager* gm = Manager();
+    EventTriggerProxy* button = gm ? gm->towerButton.get() : nullptr;
+    qv::Vec2 from;
+    if (!button || !ScreenPointOf(button->gameObject(), from)) {
+        qv::Log::Warning("sim: there is no tower button to press");
+        return;
+    }
+    qv::Camera* camera = qv::Camera::main();
+    if (!camera) {
+        qv::Log::Warning("sim: there is no camera to aim the pointer with");
+        return;
+    }
+    qv::Vec2 to = camera->WorldToScreenPoint(world);
+    PointerTo(from, kMove);
+    PointerTo(from, kDown);
+    // Two moves: the drag controller follows the pointer in the frame after each one.
+    PointerTo({(from.x + to.x) / 2, (from.y + to.y) / 2}, kMove);
+    PointerTo(to, kMove);
+    PointerTo(to, kUp);
+}
+
+void Simulator::Click(qv::GameObject& target, double holdSeconds) {
+    qv::Vec2 at;
+    if (!ScreenPointOf(target, at)) {
+        qv::Log::Warning("sim: '" + target.name + "' is not on the interface");
+        return;
+    }
+    PointerTo(at, kMove);
+    PointerTo(at, kDown);
+    int frames = static_cast<int>(std::ceil(holdSeconds / qv::HeadlessRunner::kFrameStep));
+    for (int i = 0; i < frames; ++i) InputFrame();
+    PointerTo(at, kUp);
+}
+
+void Simulator::PressKey(const std::string& key) {
+    auto& input = engine_->System<qv::Input>();
+    SDL_Keycode code = KeyCode(key);
+    input.InjectKeyDown(code);
+    InputFrame();
+    input.InjectKeyUp(code);
+    InputFrame();
+}
+
+void Simulator::Perform(const SimAction& action) {
+    GameManager* gm = Manager();
+    switch (action.kind) {
+    case SimAction::Kind::Place: {
+        auto* boardObject = qv::GameObject::FindWithTag("Tileset");
+        Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr;
+        Tile* tile = board ? board->GetTileAt(action.x, action.y, false) : nullptr;
+        if (!tile) {
+            qv::Log::Warning("sim: there is no tile in cell (" + std::to_string(action.x) + ", " +
+                             std::to_string(action.y) + ")");
+            break;
+        }
+        Drag(tile->transform().position());
+        break;
+    }
+    case SimAction::Kind::Drop: Drag({action.wx, action.wy, 0}); break;
+    case SimAction::Kind::Undo:
+    case SimAction::Kind::Restart: {
+        qv::Button* restart = gm ? gm->restartButton.get() : nullptr;
+        if (!restart) {
+            qv::Log::Warning("sim: there is no restart button");
+            break;
+        }
+        Click(restart->gameObject(), action.kind == SimAction::Kind::Restart ? 0.3 : 0.0);
+        break;
+    }
+    case SimAction::Kind::Wait: runner_->RunFor(action.seconds); break;
+    case SimAction::Kind::Key: PressKey(action.key); break;
+    }
+    Settle();
+}
+
+Simulator::Json Simulator::State(const std::string& action) const {
+    GameManager* gm = Manager();
+    Json s;
+    s["format"] = 1;
+    s["scene"] = engine_->scenes.GetActiveScene().name();
+    s["action"] = action;
+    s["settled"] = settled_;
+    double time = gm ? gm->timeOnLevel : engine_->time.time;
+    s["time"] = std::round(time * 1000.0) / 1000.0;
+    s["won"] = IsWon();
+    s["turn"] = gm ? gm->turnId : 0;
+    s["built"] = gm ? gm->buildTowers.size() : 0;
+    EventTriggerProxy* button = gm ? gm->towerButton.get() : nullptr;
+    int offered = button && !button->locked ? TowerTypeOfPrefab(button->towerPrefab, gm->lvlmanager.get()) : -1;
+    s["offered"] = offered >= 0 ? Json(offered) : Json(nullptr);
+
+    qv::GameObject* boardObject = qv::GameObject::FindWithTag("Tileset");
+    if (Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr) {
+        SimState::WriteBoard(*board, s);
+    } else {
+        for (const char* key : {"board", "tiles", "houses", "mines"}) s[key] = Json::array();
+    }
+
+    if (options_.log) {
+        Json lines = Json::array();
+        for (size_t i = logStart_; i < capture_->lines.size(); ++i) lines.push_back(capture_->lines[i].text);
+        s["log"] = std::move(lines);
+    }
+    if (options_.progress) {
+        Json p;
+        if (SaveControl* store = SaveControl::instance ? SaveControl::instance.get() : nullptr) {
+            p["lastWonLevel"] = store->LastWonLevel();
+            p["strawberries"] = store->CountStrawberries();
+            p["warpSwitchesUnlocked"] = store->warpSwitchesUnlocked;
+            p["towersBuild"] = store->TowersBuild();
+            p["packs"] = {{"winter", store->GetPackLevelUnlocked(App::LevelPack::WINTER)},
+                          {"tileShifting", store->GetPackLevelUnlocked(App::LevelPack::TILE_SHIFTING)},
+                          {"houseBuilding", store->GetPackLevelUnlocked(App::LevelPack::HOUSE_BUILDING)}};
+        } else {
+            p = nullptr;
+        }
+        s["progress"] = std::move(p);
+    }
+    return s;
+}
+
+int Simulator::Run(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<std::vector<SimAction>> actions = SimAction::ParseList(options.actions, error);
+    if (!actions) {
+        err << "quorvane sim: " << error << "\n";
+        return 2;
+    }
+    Simulator sim(options);
+    if (!sim.Open(error)) {
+        err << "quorvane sim: " << error << "\n";
+        return 2;
+    }
+    std::string last = "open";
+    if (options.trace) out << sim.State(last).dump() << "\n";
+    for (const SimAction& action : *actions) {
+        sim.Perform(action);
+        last = action.text;
+        if (options.trace) out << sim.State(last).dump() << "\n";
+    }
+    if (!options.trace) out << sim.State(last).dump() << "\n";
+    return 0;
+}

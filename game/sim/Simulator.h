@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/sim/SimAction.h"
+#include "game/sim/SimOptions.h"
+
+namespace qv {
+class CaptureSink;
+class Engine;
+class HeadlessRunner;
+class GameObject;
+struct Vec2;
+struct Vec3;
+}
+class Catalogue;
+class GameManager;
+
+// Plays one level headless, the way a player would: the game scene with the level controller,
+// tray and buttons is opened first, then the level as if it had been chosen on the level select.
+// Every action goes through the real input: the pointer presses the tower button and is let go
+// over the board, the restart button is clicked or held, keys are pressed. After opening and
+// after each action the run settles: frames run until the turn has played out and the next
+// tower is offered (or none is left, or the level is won), at most 60 s of game time.
+class Simulator {
+public:
+    using Json = nlohmann::ordered_json;
+    static constexpr const char* kGameScene = "game";
+    static constexpr double kSettleLimit = 60.0;
+
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Readies the content, the catalogue and the game scene, opens the level and settles. False,
+    // with `error` set, for bad content (a refused level file or catalogue, a missing scene).
+    bool Open(std::string& error);
+    // Performs one action, then settles.
+    void Perform(const SimAction& action);
+    // Runs frames until the settling rule holds or the limit has passed; whether it holds.
+    bool Settle();
+    bool IsSettled() const;
+    // The state after `action` ("open" for the first one).
+    Json State(const std::string& action) const;
+
+    qv::Engine& engine() { return *engine_; }
+    GameManager* Manager() const;
+
+    // The whole command: parses the actions, opens, plays, and writes the JSON lines to `out`.
+    // Returns the exit status: 0 when the run completed, 2 for a bad action or bad content
+    // (with the message on `err`).
+    static int Run(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+private:
+    void Drag(qv::Vec3 world);
+    void Click(qv::GameObject& target, double holdSeconds);
+    void PressKey(const std::string& key);
+    void InputFrame();
+    bool PointerTo(qv::Vec2 screen, int phase);
+    bool ScreenPointOf(const qv::GameObject& uiObject, qv::Vec2& out) const;
+    bool IsWon() const;
+
+    SimOptions options_;
+    std::filesystem::path tempDataDir_;
+    std::unique_ptr<qv::Engine> engine_;
+    std::unique_ptr<qv::HeadlessRunner> runner_;
+    std::unique_ptr<Catalogue> catalogue_;
+    qv::CaptureSink* capture_ = nullptr;
+    size_t logStart_ = 0;
+    bool settled_ = false;
+    bool pointerDown_ = false;
+};
