@@ -3,7 +3,9 @@
 #include <climits>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/CheckShiftResourceChange.h"
 #include "game/board/DestroyOnDone.h"
@@ -53,6 +55,9 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.ReadObjectRef("housesImpostors", c.housesImpostors);
         f.ReadObjectRef("containerFXCollectPower", c.containerFXCollectPower);
         f.ReadTemplate("impostorEnergyCrystals", c.impostorEnergyCrystals);
+        f.ReadComponentRef("sprite", c.sprite);
+        f.ReadComponentRef("animator", c.animator);
+        f.ReadComponentRef("house1ImpostorAnimator", c.house1ImpostorAnimator);
     });
     r.Register<MineScript>("MineScript");
     r.Register<HouseScript>("HouseScript", [](HouseScript& c, qv::FieldReader& f) {
@@ -61,10 +66,14 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.Read("creep", c.creep);
         f.Read("ignorResourceType", c.ignorResourceType);
         f.Read("perMarkerDelayAdd", c.perMarkerDelayAdd);
+        f.ReadComponentRef("sprite", c.sprite);
+        f.ReadComponentRef("animator", c.animator);
     });
     r.Register<BuildMarker>("BuildMarker", [](BuildMarker& c, qv::FieldReader& f) {
         f.ReadObjectRef("willPowerMarker", c.willPowerMarker);
         f.ReadObjectRef("willWaterMarker", c.willWaterMarker);
+        f.ReadComponentRef("canBuildAnimator", c.canBuildAnimator);
+        f.ReadComponentRef("willPowerAnimator", c.willPowerAnimator);
     });
     r.Register<DestroyOnDone>("DestroyOnDone", [](DestroyOnDone& c, qv::FieldReader& f) { f.Read("time", c.time); });
     r.Register<PoweredFlashEffectScript>("PoweredFlashEffectScript");

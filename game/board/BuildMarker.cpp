@@ -1,33 +1,40 @@
 #include "game/board/BuildMarker.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 
 void BuildMarker::Init() {
     if (initialized_) return;
     initialized_ = true;
     if (!willPowerMarker) willPowerMarker = gameObject().FindChild("willPowerMarker");
+    if (!canBuildAnimator) canBuildAnimator = gameObject().GetComponent<qv::Animator>();
+    if (!willPowerAnimator && willPowerMarker) willPowerAnimator = willPowerMarker->GetComponent<qv::Animator>();
 }
 
-// The preview's parameters are only written while its object is showing.
-bool BuildMarker::PreviewLive() const { return willPowerMarker && willPowerMarker->activeInHierarchy(); }
+// The preview's parameters are only written while its animator runs.
+bool BuildMarker::PreviewLive() const { return willPowerAnimator && willPowerAnimator->isActiveAndEnabled(); }
 
 void BuildMarker::ShowPreview(bool show) {
     if (willPowerMarker) willPowerMarker->SetActive(show);
 }
 
+void BuildMarker::SetState(int value) {
+    if (canBuildAnimator) canBuildAnimator->SetInteger("state", value);
+}
+
 void BuildMarker::StartBuild(bool canBuild, bool isWarp, bool forceReturn) {
     Init();
     if (!canBuild || forceReturn) {
-        state = CAN_BUILD_OFF;
+        SetState(CAN_BUILD_OFF);
         return;
     }
-    state = CAN_BUILD_ALLOW;
-    if (isWarp) warp = true;
+    SetState(CAN_BUILD_ALLOW);
+    if (isWarp && canBuildAnimator) canBuildAnimator->SetBool("warp", true);
 }
 
 void BuildMarker::OverBuild(bool canBuild) {
     Init();
-    state = canBuild ? CAN_BUILD_PLACE : CAN_BUILD_DISALLOW;
+    SetState(canBuild ? CAN_BUILD_PLACE : CAN_BUILD_DISALLOW);
 }
 
 void BuildMarker::CancelOverBuild(bool canBuild, bool forceReturn) {
@@ -36,14 +43,14 @@ void BuildMarker::CancelOverBuild(bool canBuild, bool forceReturn) {
 
 void BuildMarker::CancelBuild() {
     Init();
-    state = CAN_BUILD_OFF;
+    SetState(CAN_BUILD_OFF);
 }
 
 void BuildMarker::StartWillPowerUp(bool isBlocked, int powerLvl) {
     ShowPreview(true);
     if (!PreviewLive()) return;
-    blocked = isBlocked;
-    power = isBlocked ? 0 : powerLvl;
+    willPowerAnimator->SetBool("blocked", isBlocked);
+    willPowerAnimator->SetInteger("power", isBlocked ? 0 : powerLvl);
 }
 
 void BuildMarker::CancelWillPowerUp() { ShowPreview(false); }
@@ -52,16 +59,16 @@ void BuildMarker::StartWillShift(int shiftX, int shiftY, bool canBuild) {
     Init();
     ShowPreview(true);
     if (!PreviewLive()) return;
-    blocked = !canBuild;
-    if (shiftX == -1) shift = CAN_SHIFT_LEFT;
-    else if (shiftX == 1) shift = CAN_SHIFT_RIGHT;
-    else if (shiftY == -1) shift = CAN_SHIFT_DOWN;
-    else if (shiftY == 1) shift = CAN_SHIFT_UP;
+    willPowerAnimator->SetBool("blocked", !canBuild);
+    if (shiftX == -1) willPowerAnimator->SetInteger("shift", CAN_SHIFT_LEFT);
+    else if (shiftX == 1) willPowerAnimator->SetInteger("shift", CAN_SHIFT_RIGHT);
+    else if (shiftY == -1) willPowerAnimator->SetInteger("shift", CAN_SHIFT_DOWN);
+    else if (shiftY == 1) willPowerAnimator->SetInteger("shift", CAN_SHIFT_UP);
 }
 
 void BuildMarker::CancelWillShift() {
     Init();
-    if (PreviewLive()) shift = 0;
+    if (PreviewLive()) willPowerAnimator->SetInteger("shift", 0);
     ShowPreview(false);
 }
 
@@ -69,12 +76,12 @@ void BuildMarker::StartWillBomb(bool canBuild) {
     Init();
     ShowPreview(true);
     if (!PreviewLive()) return;
-    blocked = !canBuild;
-    bombed = true;
+    willPowerAnimator->SetBool("blocked", !canBuild);
+    willPowerAnimator->SetBool("bombed", true);
 }
 
 void BuildMarker::CancelWillBomb() {
     Init();
-    if (PreviewLive()) bombed = false;
+    if (PreviewLive()) willPowerAnimator->SetBool("bombed", false);
     ShowPreview(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 namespace qv {
+class Animator;
 class GameObject;
 }
 
@@ -23,14 +24,10 @@ public:
     qv::Ref<qv::GameObject> willPowerMarker;
     qv::Ref<qv::GameObject> willWaterMarker;
 
-    // The build indicator's parameters: int "state", bool "warp".
-    int state = CAN_BUILD_OFF;
-    bool warp = false;
-    // The preview's parameters: bool "blocked", int "power", int "shift", bool "bombed".
-    bool blocked = false;
-    int power = 0;
-    int shift = 0;
-    bool bombed = false;
+    // The build indicator, on the marker's own object: int "state", bool "warp".
+    qv::Ref<qv::Animator> canBuildAnimator;
+    // The preview's, on willPowerMarker: bool "blocked", int "power", int "shift", bool "bombed".
+    qv::Ref<qv::Animator> willPowerAnimator;
 
     void Init();
     void StartBuild(bool canBuild, bool warp, bool forceReturn);
@@ -47,5 +44,6 @@ public:
 private:
     bool PreviewLive() const;
     void ShowPreview(bool show);
+    void SetState(int state);
     bool initialized_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/board/DestroyOnDone.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/board/PoweredFlashEffectScript.h"
@@ -8,13 +9,13 @@
 void DestroyOnDone::Update() {
     timer += qv::Time::deltaTime();
     if (timer <= time) return;
-    // The effect's animator is switched off here once the animation module is in.
+    if (auto* animator = gameObject().GetComponent<qv::Animator>()) animator->SetEnabled(false);
     if (auto* flash = gameObject().GetComponent<PoweredFlashEffectScript>())
         if (flash->tileParent) flash->tileParent->resourceFlash.reset();
     qv::Object::Destroy(&gameObject());
     SetEnabled(false);
 }
 
-void DestroyOnDone::Replay(const std::string&) {
-    // The animator restarts the state on layer 0; the animation module provides it.
+void DestroyOnDone::Replay(const std::string& state) {
+    if (auto* animator = gameObject().GetComponent<qv::Animator>()) animator->Play(state, 0, 0);
 }

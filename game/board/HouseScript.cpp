@@ -1,12 +1,12 @@
 #include "game/board/HouseScript.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/MineScript.h"
 #include "game/board/RocketScript.h"
@@ -21,19 +21,17 @@ namespace {
 
 enum class MarkerSprite { PowerOff, PowerOn, WaterOff, WaterOn };
 
-std::string SpriteName(MarkerSprite s) {
+const qv::Sprite* MarkerLook(MarkerSprite s) {
     const GameManager* gm = GameManager::instance ? GameManager::instance.get() : nullptr;
+    std::string name;
     switch (s) {
-    case MarkerSprite::PowerOff: return gm ? gm->powerOff : "marker_power_off";
-    case MarkerSprite::PowerOn: return gm ? gm->powerOn : "marker_power_on";
-    case MarkerSprite::WaterOff: return gm ? gm->waterOff : "marker_water_off";
-    case MarkerSprite::WaterOn: return gm ? gm->waterOn : "marker_water_on";
+    case MarkerSprite::PowerOff: name = gm ? gm->powerOff : "marker_power_off"; break;
+    case MarkerSprite::PowerOn: name = gm ? gm->powerOn : "marker_power_on"; break;
+    case MarkerSprite::WaterOff: name = gm ? gm->waterOff : "marker_water_off"; break;
+    case MarkerSprite::WaterOn: name = gm ? gm->waterOn : "marker_water_on"; break;
     }
-    return {};
+    return qv::SpriteAtlas::Current().Find(name);
 }
-
-float OutSine(float t) { return std::sin(t * std::numbers::pi_v<float> / 2); }
-float InSine(float t) { return 1 - std::cos(t * std::numbers::pi_v<float> / 2); }
 
 // The level named as the one before the fake ending is the one being played.
 bool IsLevelBeforeFakeEnd() {
@@ -41,6 +39,15 @@ bool IsLevelBeforeFakeEnd() {
     if (!app || !GameManager::instance) return false;
     LevelData* before = app->levelBeforeFakeEnd();
     return before && before->levelNum == GameManager::instance->currentLvl;
+}
+
+// The current level is the catalogue's last main level.
+bool IsLastMainLevel() {
+    App* app = App::Inst();
+    if (!app || !GameManager::instance) return false;
+    LevelList* main = app->mainLevels();
+    LevelData* last = main ? main->GetLastLevel() : nullptr;
+    return last && last->levelNum == GameManager::instance->currentLvl;
 }
 
 bool IsCreepInterfaceLevel() {
@@ -54,6 +61,8 @@ void HouseScript::Start() {
     currentMarkerDelay = 0;
     currentFirstMarkerDelay = 0;
     powered = false;
+    if (!animator) animator = gameObject().GetComponent<qv::Animator>();
+    if (!animator) animator = gameObject().GetComponentInChildren<qv::Animator>(true);
     isMine = gameObject().GetComponent<MineScript>() != nullptr;
     SetCreeped(creep);
     if (!ignorResourceType) CreateMarkers(static_cast<int>(requiredResources.size()));
@@ -61,20 +70,31 @@ void HouseScript::Start() {
 }
 
 void HouseScript::Update() {
-    animatorPower = powered ? 1 : 0;
-    if (powered && IsCreepInterfaceLevel()) animatorCreep = true;
+    SetAnimatorInt("power", powered ? 1 : 0);
+    if (powered && IsCreepInterfaceLevel()) SetAnimatorBool("creep", true);
+}
+
+void HouseScript::SetAnimatorInt(const char* name, int value) {
+    if (animator && animator->HasParameter(name)) animator->SetInteger(name, value);
+}
+
+void HouseScript::SetAnimatorBool(const char* name, bool value) {
+    if (animator && animator->HasParameter(name)) animator->SetBool(name, value);
 }
 
 void HouseScript::SetCreeped(bool c) {
-    animatorCreep = c;
+    SetAnimatorBool("creep", c);
     creeped = c;
 }
 
 void HouseScript::CreateMarkers(int count) {
     for (qv::Ref<qv::GameObject>& m : markers)
         if (m) qv::Object::Destroy(m.get());
+    for (qv::SequenceHandle& hop : markerHops_) hop.Kill();
     markers.clear();
     markerRenderers.clear();
+    markerRest_.clear();
+    markerHops_.clear();
     switch (count) {
     case 1: CreateMarker("marker1", 0, 0.4f); break;
     case 2:
@@ -99,15 +119,21 @@ void HouseScript::CreateMarker(const std::string& name, float dx, float dy) {
     marker->transform().SetPosition({p.x + dx, p.y + dy, 0});
     marker->transform().SetLocalScale({1, 1, 1});
     markers.emplace_back(marker);
-    // Drawn on the "GUI" layer, order 99.
-    markerRenderers.push_back(SpriteName(MarkerSprite::PowerOff));
+    markerRest_.push_back(marker->transform().localPosition());
+    markerHops_.emplace_back();
+    auto* renderer = marker->AddComponent<qv::SpriteRenderer>();
+    renderer->SetSprite(MarkerLook(MarkerSprite::PowerOff));
+    renderer->sortingLayerName = "GUI";
+    renderer->sortingOrder = 99;
+    markerRenderers.emplace_back(renderer);
 }
 
 int HouseScript::MarkerState(size_t index) const {
-    if (index >= markerRenderers.size()) return 0;
-    const std::string& sprite = markerRenderers[index];
-    if (sprite == SpriteName(MarkerSprite::PowerOn)) return 1;
-    if (sprite == SpriteName(MarkerSprite::WaterOn)) return -1;
+    if (index >= markerRenderers.size() || !markerRenderers[index]) return 0;
+    const qv::Sprite* shown = markerRenderers[index]->sprite();
+    if (!shown) return 0;
+    if (shown == MarkerLook(MarkerSprite::PowerOn)) return 1;
+    if (shown == MarkerLook(MarkerSprite::WaterOn)) return -1;
     return 0;
 }
 
@@ -131,7 +157,7 @@ void HouseScript::UpdateResources(int powerChange) {
             }
             if (!wanted)
                 for (qv::Ref<qv::GameObject>& m : markers)
-                    if (m) StartRoutine(MarkerShake(m));
+                    if (m) qv::Tweens::ShakePosition(m->transform(), 0.3f, 0.1f, 50, 90, false, true);
         }
     } else if (currentResources.size() < lastResources.size()) {
         FlashPowerDown();
@@ -145,16 +171,18 @@ void HouseScript::UpdateResources(int powerChange) {
         powered = currentResources.size() >= requiredResources.size();
     } else {
         for (size_t i = 0; i < markerRenderers.size(); ++i)
-            markerRenderers[i] = SpriteName(requiredResources[i] < 0 ? MarkerSprite::WaterOff
-                                                                     : MarkerSprite::PowerOff);
+            if (markerRenderers[i])
+                markerRenderers[i]->SetSprite(MarkerLook(requiredResources[i] < 0 ? MarkerSprite::WaterOff
+                                                                                  : MarkerSprite::PowerOff));
         std::vector<bool> claimed(requiredResources.size(), false);
         if (!creeped) {
             for (int unit : currentResources) {
                 for (size_t i = 0; i < requiredResources.size() && i < markerRenderers.size(); ++i) {
                     if (claimed[i] || requiredResources[i] != unit) continue;
                     claimed[i] = true;
-                    markerRenderers[i] = SpriteName(unit > 0 ? MarkerSprite::PowerOn
-                                                             : MarkerSprite::WaterOn);
+                    if (markerRenderers[i])
+                        markerRenderers[i]->SetSprite(MarkerLook(unit > 0 ? MarkerSprite::PowerOn
+                                                                          : MarkerSprite::WaterOn));
                     break;
                 }
             }
@@ -163,7 +191,7 @@ void HouseScript::UpdateResources(int powerChange) {
             int now = MarkerState(i);
             if (now == before[i] || !markers[i]) continue;
             // A marker that lights hops up; one that goes out dips.
-            StartRoutine(MarkerHop(markers[i], now != 0 ? 0.15f : -0.15f));
+            MarkerHop(i, now != 0 ? 0.15f : -0.15f);
         }
         powered = std::all_of(claimed.begin(), claimed.end(), [](bool c) { return c; });
     }
@@ -175,82 +203,49 @@ void HouseScript::FlashPowered() { Flash({1, 1, 1, 0}); }
 void HouseScript::FlashPowerDown() { Flash({0.3f, 0.3f, 0.3f, 0}); }
 
 void HouseScript::Flash(qv::Color color) {
-    flashColor = color;
-    if (flashRoutine_) StopRoutine(flashRoutine_);
-    flashRoutine_ = StartRoutine(FlashRoutine());
+    if (sprite) sprite->material().SetColor("_FlashColor", color);
+    flashTween_.Kill();
+    qv::Object* self = &gameObject();
+    auto get = [this] { return mix; };
+    auto set = [this](float v) { SetMix(v); };
+    flashTween_ = qv::Tweens::NewSequence()
+                      .Append(qv::Tweens::To(get, set, 1, 0.04f).SetEase(qv::Ease::OutSine))
+                      .Append(qv::Tweens::To(get, set, 0, 0.36f).SetEase(qv::Ease::InSine))
+                      .SetTarget(self);
 }
 
-qv::Routine HouseScript::FlashRoutine() {
-    // "_FlashMix" up to 1 in 0.04 s (ease-out sine), back to 0 in 0.36 s (ease-in sine).
-    float t = 0;
-    while (t < 0.04f) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        mix = OutSine(std::min(1.0f, t / 0.04f));
-    }
-    t = 0;
-    while (t < 0.36f) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        mix = 1 - InSine(std::min(1.0f, t / 0.36f));
-    }
-    mix = 0;
+void HouseScript::SetMix(float value) {
+    mix = value;
+    if (sprite) sprite->material().SetFloat("_FlashMix", value);
 }
 
-qv::Routine HouseScript::MarkerHop(qv::Ref<qv::GameObject> marker, float height) {
-    qv::Vec3 base = marker->transform().localPosition();
-    float t = 0;
-    while (t < 0.04f && marker) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        if (marker)
-            marker->transform().SetLocalPosition(
-                base + qv::Vec3{0, height * OutSine(std::min(1.0f, t / 0.04f)), 0});
-    }
-    t = 0;
-    while (t < 0.24f && marker) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        if (marker)
-            marker->transform().SetLocalPosition(
-                base + qv::Vec3{0, height * (1 - InSine(std::min(1.0f, t / 0.24f))), 0});
-    }
-    if (marker) marker->transform().SetLocalPosition(base);
-}
-
-qv::Routine HouseScript::MarkerShake(qv::Ref<qv::GameObject> marker) {
-    // Position shake for 0.3 s, strength 0.1, fading out.
-    qv::Vec3 base = marker->transform().localPosition();
-    float t = 0;
-    while (t < 0.3f && marker) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        float strength = 0.1f * std::max(0.0f, 1 - t / 0.3f);
-        if (marker)
-            marker->transform().SetLocalPosition(
-                base + qv::Vec3{qv::Random::Range(-strength, strength),
-                                qv::Random::Range(-strength, strength), 0});
-    }
-    if (marker) marker->transform().SetLocalPosition(base);
-}
-
-qv::Routine HouseScript::MarkerShrink(qv::Ref<qv::GameObject> marker, float delay) {
-    if (delay > 0) co_await qv::Wait{delay};
-    float t = 0;
-    while (t < 0.2f && marker) {
-        co_await qv::NextFrame{};
-        t += qv::Time::deltaTime();
-        float s = 1 - InSine(std::min(1.0f, t / 0.2f));
-        if (marker) marker->transform().SetLocalScale({s, s, s});
-    }
-    if (marker) qv::Object::Destroy(marker.get());
+void HouseScript::MarkerHop(size_t index, float height) {
+    qv::GameObject* marker = markers[index].get();
+    // A new hop starts from the marker's resting place, whatever the last one was doing.
+    markerHops_[index].Kill();
+    qv::Vec3 rest = markerRest_[index];
+    marker->transform().SetLocalPosition(rest);
+    markerHops_[index] =
+        qv::Tweens::NewSequence()
+            .Append(qv::Tweens::MoveLocal(marker->transform(), rest + qv::Vec3{0, height, 0}, 0.04f)
+                        .SetEase(qv::Ease::OutSine))
+            .Append(qv::Tweens::MoveLocal(marker->transform(), rest, 0.24f).SetEase(qv::Ease::InSine))
+            .SetTarget(marker);
 }
 
 void HouseScript::MapFinishedTween() {
     if (isMine) return;
     SpawnBubble();
     for (qv::Ref<qv::GameObject>& m : markers) {
-        if (m) StartRoutine(MarkerShrink(m, currentMarkerDelay));
+        if (m) {
+            qv::Ref<qv::GameObject> marker = m;
+            qv::Tweens::ScaleTo(m->transform(), 0, 0.2f)
+                .SetDelay(currentMarkerDelay)
+                .SetEase(qv::Ease::InSine)
+                .OnComplete([marker] {
+                    if (marker) qv::Object::Destroy(marker.get());
+                });
+        }
         currentMarkerDelay += perMarkerDelayAdd;
     }
 }
@@ -259,7 +254,12 @@ void HouseScript::SpawnBubble() {
     if (IsLevelBeforeFakeEnd()) {
         if (auto* rocket = gameObject().GetComponent<RocketScript>()) rocket->Power();
         BoardSounds::PlayRocket();
-        // The rocket's rise (2 s wait, 10 units up in 4 s) comes with the special-pieces work.
+        qv::Vec3 p = transform().position();
+        qv::Tweens::NewSequence()
+            .AppendInterval(2)
+            .Append(qv::Tweens::Move(transform(), p + qv::Vec3{0, 10, 0}, 4).SetEase(qv::Ease::InCirc))
+            .AppendInterval(2.2f)
+            .SetTarget(&gameObject());
         return;
     }
     GameManager* gm = GameManager::instance.get();
@@ -276,9 +276,29 @@ void HouseScript::SpawnBubble() {
     qv::GameObject* bubble =
         qv::Object::Instantiate(*tpl, &gameObject(), qv::Vec3{p.x + 0.44f, p.y - 0.2f, 0});
     if (!bubble) return;
+    bubble->transform().SetLocalScale({1, 1, 1});
     float d = currentMarkerDelay;
     float t = creepFace ? 2.2f : 1.5f;
-    Invoke("Bubble", d, [] { BoardSounds::PlayBubble(); });
-    // Fades in after d, rises 0.3 in 0.4 s, fades out after d + t, gone at d + 0.4 + t.
+    auto* look = bubble->GetComponent<qv::SpriteRenderer>();
+    if (look) {
+        qv::Color c = look->color();
+        look->SetColor({c.r, c.g, c.b, 0});
+        if (IsLastMainLevel()) look->sortingLayerName = "overEverything";
+    }
+    qv::Ref<qv::GameObject> held = bubble;
+    qv::SequenceHandle show = qv::Tweens::NewSequence().AppendInterval(d).AppendCallback([held, creepFace] {
+        if (!held) return;
+        if (creepFace)
+            if (auto* face = held->GetComponent<qv::Animator>())
+                face->Play(face->currentStateName(), 0, 0);
+        BoardSounds::PlayBubble();
+    });
+    if (look) {
+        show.Append(qv::Tweens::Fade(*look, 1, 0.3f));
+        show.Insert(d + t, qv::Tweens::Fade(*look, 0, 0.4f));
+    }
+    qv::Vec3 rise = bubble->transform().localPosition() + qv::Vec3{0, 0.3f, 0};
+    show.Insert(d, qv::Tweens::MoveLocal(bubble->transform(), rise, 0.4f).SetEase(qv::Ease::OutSine));
+    show.SetTarget(bubble);
     qv::Object::Destroy(bubble, d + 0.4f + t);
 }

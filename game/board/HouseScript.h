@@ -6,10 +6,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Vector.h"
+#include "engine/tween/SequenceHandle.h"
 
 namespace qv {
+class Animator;
 class GameObject;
+class SpriteRenderer;
 }
 
 // A house: it needs a few units of energy (1) or water (-1) and counts every unit that reaches
@@ -21,8 +24,9 @@ public:
     std::vector<int> currentResources;
     int size = 1;
     std::vector<qv::Ref<qv::GameObject>> markers;
-    // The sprite each marker shows (the level controller's powerOff, powerOn, waterOff, waterOn).
-    std::vector<std::string> markerRenderers;
+    // The markers' renderers; each shows the level controller's powerOff, powerOn, waterOff or
+    // waterOn sprite.
+    std::vector<qv::Ref<qv::SpriteRenderer>> markerRenderers;
     static float currentMarkerDelay;
     static float currentFirstMarkerDelay;
     float perMarkerDelayAdd = 0.12f;
@@ -31,13 +35,13 @@ public:
     bool creep = false;
     bool creeped = false;
     std::vector<int> lastResources;
-    // Animator parameters: int "power", bool "creep".
-    int animatorPower = 0;
-    bool animatorCreep = false;
+    // Parameters: int "power", bool "creep". The house's own, else the first below it.
+    qv::Ref<qv::Animator> animator;
+    // The house body; its material's "_FlashColor" and "_FlashMix" make the flashes.
+    qv::Ref<qv::SpriteRenderer> sprite;
     bool isMine = false;
     bool ignorResourceType = false;
     float mix = 0;
-    qv::Color flashColor{1, 1, 1, 0};
 
     void Start() override;
     void Update() override;
@@ -61,9 +65,12 @@ private:
     void SpawnBubble();
     void CreateMarkers(int count);
     void CreateMarker(const std::string& name, float dx, float dy);
-    qv::Routine FlashRoutine();
-    qv::Routine MarkerHop(qv::Ref<qv::GameObject> marker, float height);
-    qv::Routine MarkerShake(qv::Ref<qv::GameObject> marker);
-    qv::Routine MarkerShrink(qv::Ref<qv::GameObject> marker, float delay);
-    qv::RoutineHandle flashRoutine_;
+    void SetMix(float value);
+    void MarkerHop(size_t index, float height);
+    void SetAnimatorInt(const char* name, int value);
+    void SetAnimatorBool(const char* name, bool value);
+    qv::SequenceHandle flashTween_;
+    // Where each marker rests between hops, and the hop or dip it is doing.
+    std::vector<qv::Vec3> markerRest_;
+    std::vector<qv::SequenceHandle> markerHops_;
 };

@@ -195,3 +195,5 @@ bool LevelBuilder::Load(const std::string& path, const BoardTemplates& templates
     }
     return true;
 }
+
+bool LevelBuilder::Load(const std::string& path) { return Load(path, BoardTemplates::Default()); }

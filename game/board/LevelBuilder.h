@@ -25,4 +25,6 @@ public:
     // Reads, checks and builds a level file in the active scene; false, with the reason logged
     // as an error, when the file is refused.
     static bool Load(const std::string& path, const BoardTemplates& templates);
+    // The same with the game's template files from the current engine's content library.
+    static bool Load(const std::string& path);
 };

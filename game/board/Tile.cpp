@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/CheckShiftResourceChange.h"
@@ -31,12 +33,23 @@ const std::vector<Offset> Tile::shiftOffsetsY = {{0, -3}, {0, -2}, {0, -1},
 
 void Tile::Awake() {
     if (!buildMarker) buildMarker = gameObject().GetComponentInChildren<BuildMarker>(true);
-    UpdateFloor();
+    TakeFloor();
+    HideFloorIfTaken();
 }
 
-void Tile::Start() { UpdateFloor(); }
+void Tile::Start() {
+    TakeFloor();
+    HideFloorIfTaken();
+}
 
-void Tile::UpdateFloor() { floorVisible = !(HasHouse() || HasRocks() || HasTower()); }
+void Tile::TakeFloor() {
+    _spriterenderer = gameObject().GetComponent<qv::SpriteRenderer>();
+    if (_spriterenderer) _spriterenderer->SetEnabled(true);
+}
+
+void Tile::HideFloorIfTaken() {
+    if (_spriterenderer && (HasHouse() || HasRocks() || HasTower())) _spriterenderer->SetEnabled(false);
+}
 
 LVLsettings* Tile::Settings() const {
     if (GameManager::instance && GameManager::instance->lvlmanager)
@@ -129,10 +142,10 @@ void Tile::Init(Tileset& board, int cellX, int cellY) {
     startY = y = cellY;
     startPos = transform().position();
     powerLvl = 0;
-    floorVisible = true;
+    TakeFloor();
     if (HasEnergyField()) PowerChange(nullptr, 1, false);
     if (HasWaterField()) PowerChange(nullptr, -1, false);
-    UpdateFloor();
+    HideFloorIfTaken();
 }
 
 void Tile::SpawnResource() {
@@ -228,7 +241,7 @@ float Tile::Build(qv::GameObject& tower) {
     float result = 0;
     if (auto* ts = tower.GetComponent<TowerScript>()) result = ts->AttachToTile(*this);
     if (buildMarker) buildMarker->CancelBuild();
-    floorVisible = false;
+    if (_spriterenderer) _spriterenderer->SetEnabled(false);
     if (resource)
         if (auto* check = resource->GetComponent<CheckShiftResourceChange>())
             check->ts = tower.GetComponent<TowerScript>();
@@ -258,8 +271,12 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
 
     if (takes) {
         if (resource && powerChange != powerLvl) {
-            // The old look fades (0.03 s) and sinks (0.1 s) before it goes.
-            qv::Object::Destroy(resource.get(), 0.09f);
+            // The old look fades out and sinks before it goes.
+            qv::GameObject* old = resource.get();
+            for (qv::SpriteRenderer* r : old->GetComponentsInChildren<qv::SpriteRenderer>(true))
+                qv::Tweens::Fade(*r, 0, 0.03f).SetEase(qv::Ease::OutCubic);
+            qv::Tweens::MoveLocal(old->transform(), {0, -0.05f, 0}, 0.1f);
+            qv::Object::Destroy(old, 0.09f);
         }
         powerLvl = powerChange;
         Invoke("SpawnResource", 0.11f, [this] { SpawnResource(); });

@@ -12,6 +12,7 @@
 
 namespace qv {
 class GameObject;
+class SpriteRenderer;
 }
 class BuildMarker;
 class LVLsettings;
@@ -38,8 +39,8 @@ public:
     static const std::vector<TowerScript::PowerOffset> shiftOffsetsX;
     static const std::vector<TowerScript::PowerOffset> shiftOffsetsY;
     qv::Ref<Tileset> tileset;
-    // Whether the floor sprite shows: only on free tiles.
-    bool floorVisible = true;
+    // The tile's own floor sprite, shown only on free tiles.
+    qv::Ref<qv::SpriteRenderer> _spriterenderer;
     int disableObstacleCount = 0;
 
     void Awake() override;
@@ -98,6 +99,8 @@ public:
 private:
     qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay);
     qv::GameObject* FirstChild(const char* tag, bool activeOnly) const;
-    void UpdateFloor();
+    // Takes the floor renderer and shows it; hides it again when something stands here.
+    void TakeFloor();
+    void HideFloorIfTaken();
     LVLsettings* Settings() const;
 };

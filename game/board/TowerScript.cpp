@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/BoardSounds.h"
 #include "game/board/SnowEffectController.h"
 #include "game/board/Tile.h"
@@ -13,6 +15,17 @@
 #include "game/board/ToggleRocks.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
+
+void TowerScript::Awake() { TakeAnimator(); }
+
+void TowerScript::TakeAnimator() {
+    if (!animator) animator = gameObject().GetComponent<qv::Animator>();
+}
+
+void TowerScript::SetOff(bool isOff) {
+    TakeAnimator();
+    if (animator && animator->HasParameter("off")) animator->SetBool("off", isOff);
+}
 
 Tile* TowerScript::TargetOf(Tile& from, const PowerOffset& o) const {
     Tileset* board = from.tileset.get();
@@ -49,7 +62,7 @@ float TowerScript::AttachToTile(Tile& onTile) {
 
     float result = PowerUp();
     if (playerTower) BoardSounds::PlayTowerBuild();
-    off = false;
+    SetOff(false);
     if (auto* rocks = onTile.gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Hide();
 
     float delay = 0;
@@ -117,28 +130,27 @@ qv::Routine TowerScript::DelayedCollectPower(float delay) {
     while (!energyImpostorsList.empty()) {
         co_await qv::Wait{0.2};
         qv::Ref<qv::GameObject> crystal = energyImpostorsList.front();
-        if (crystal) {
-            // Flies to the tower in 0.3 s, ease-in cubic.
-            qv::Vec3 from = crystal->transform().position();
-            float t = 0;
-            while (t < 0.3f) {
-                co_await qv::NextFrame{};
-                t = std::min(0.3f, t + qv::Time::deltaTime());
-                if (!crystal) break;
-                float k = t / 0.3f;
-                crystal->transform().SetPosition(
-                    qv::Vec3::Lerp(from, transform().position(), k * k * k));
-            }
-            if (crystal) qv::Object::Destroy(crystal.get());
-        } else {
-            co_await qv::Wait{0.3};
-        }
+        if (crystal) LaunchCrystal(*crystal);
+        else co_await qv::Wait{0.3};
+        co_await qv::WaitUntil{[this] { return crystalLanded_; }};
+        if (crystal) qv::Object::Destroy(crystal.get());
         energyImpostorsList.erase(energyImpostorsList.begin());
         UpCollectedPower();
         if (GameManager::instance) GameManager::instance->ScreenShake(0.08f);
     }
     validTilesForPowerCollection.clear();
     energyImpostorsList.clear();
+}
+
+void TowerScript::LaunchCrystal(qv::GameObject& crystal) {
+    // The copy flies into the tower; the count comes when the flight ends.
+    crystalLanded_ = false;
+    qv::Ref<TowerScript> self = this;
+    qv::Tweens::Move(crystal.transform(), transform().position(), 0.3f)
+        .SetEase(qv::Ease::InCubic)
+        .OnKill([self] {
+            if (self) self->crystalLanded_ = true;
+        });
 }
 
 void TowerScript::UpCollectedPower() {
@@ -185,15 +197,21 @@ Tile* TowerScript::DetachFromTile() {
     collectedPower = 0;
     tile.reset();
     if (pump) {
-        // The pump fades out in 0.2 s, then goes.
-        qv::Object::Destroy(pump.get(), 0.2f);
+        // The pump fades out, then goes.
+        qv::Ref<qv::GameObject> going = pump;
+        if (auto* look = pump->GetComponentInChildren<qv::SpriteRenderer>(true))
+            qv::Tweens::Fade(*look, 0, 0.2f).OnComplete([going] {
+                if (going) qv::Object::Destroy(going.get());
+            });
+        else
+            qv::Object::Destroy(going.get());
         pump.reset();
     }
-    off = true;
+    SetOff(true);
     if (!t) return nullptr;
     if (!bombOffsets.empty()) {
         gameObject().SetActive(true);
-        off = true;
+        SetOff(true);
         for (const PowerOffset& o : bombOffsets)
             if (Tile* target = TargetOf(*t, o)) target->EnableObstacles();
     }
@@ -207,6 +225,7 @@ Tile* TowerScript::DetachFromTile() {
 
 void TowerScript::InitAsNotPlayers() {
     playerTower = false;
+    TakeAnimator();
     if (id > 2) return;
     qv::Vec3 p = transform().position();
     Tileset* board = tileset.get();
@@ -222,11 +241,24 @@ void TowerScript::InitAsNotPlayers() {
     under->Build(gameObject());
 }
 
-void TowerScript::SetCreeped() { houseImpostorCreep = true; }
+void TowerScript::SetCreeped() {
+    if (house1ImpostorAnimator) house1ImpostorAnimator->SetBool("creep", true);
+}
 
 void TowerScript::FlashRed() {
-    // Red flash of the body sprite: "_FlashMix" to 1 in 0.03 s and back in 0.27 s.
-    mix = 0;
+    if (sprite) sprite->material().SetColor("_FlashColor", {1, 0, 0, 0});
+    flashTween.Kill();
+    auto get = [this] { return mix; };
+    auto set = [this](float v) { SetMix(v); };
+    flashTween = qv::Tweens::NewSequence()
+                     .Append(qv::Tweens::To(get, set, 1, 0.03f).SetEase(qv::Ease::OutSine))
+                     .Append(qv::Tweens::To(get, set, 0, 0.27f).SetEase(qv::Ease::InSine))
+                     .SetTarget(&gameObject());
+}
+
+void TowerScript::SetMix(float value) {
+    mix = value;
+    if (sprite) sprite->material().SetFloat("_FlashMix", value);
 }
 
 void TowerScript::OnDestroy() {

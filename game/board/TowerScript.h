@@ -6,10 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/SequenceHandle.h"
 #include "game/content/TemplateRef.h"
 
 namespace qv {
+class Animator;
 class GameObject;
+class SpriteRenderer;
 }
 class Tile;
 class Tileset;
@@ -35,22 +38,31 @@ public:
     qv::Ref<Tileset> tileset;
     qv::Ref<Tile> tile;
     qv::Ref<qv::GameObject> pump;
+    // The body sprite; its material's "_FlashColor" and "_FlashMix" make the red flash.
+    qv::Ref<qv::SpriteRenderer> sprite;
     int shiftX = 0;
     int shiftY = 0;
-    // Animator bool "off": true while the tower is not on a tile.
-    bool off = true;
+    // The tower's own; bool "off" is true while the tower is not on a tile.
+    qv::Ref<qv::Animator> animator;
     bool collectingPower = false;
     std::vector<qv::Ref<qv::GameObject>> housesImpostors;
     int collectedPower = 0;
-    // The house picture's animator bool "creep".
-    bool houseImpostorCreep = false;
+    // The house picture's animator; bool "creep".
+    qv::Ref<qv::Animator> house1ImpostorAnimator;
     std::vector<qv::Ref<Tile>> validTilesForPowerCollection;
     std::vector<qv::Ref<qv::GameObject>> energyImpostorsList;
     TemplateRef impostorEnergyCrystals;
     qv::Ref<qv::GameObject> containerFXCollectPower;
-    // What the two count labels show.
+    // What the two count labels show (the labels themselves are not drawn yet).
     std::string textPowerCollectedUpper, textPowerCollectedLower;
     float mix = 0;
+    qv::SequenceHandle flashTween;
+
+private:
+    // The crystal copy in flight has arrived (or is gone); true while none flies.
+    bool crystalLanded_ = true;
+
+public:
 
     // Places the tower on `tile` and starts every effect of the placement; the seconds they take.
     float AttachToTile(Tile& tile);
@@ -65,11 +77,16 @@ public:
     void FlashRed();
     Tile* getTile() const { return tile.get(); }
 
+    void Awake() override;
     void OnDestroy() override;
 
 private:
     qv::Routine DelayedCollectPower(float delay);
     qv::Routine DelayedWinterShift(float delay);
     void UpCollectedPower();
+    void LaunchCrystal(qv::GameObject& crystal);
+    void TakeAnimator();
+    void SetOff(bool off);
+    void SetMix(float value);
     Tile* TargetOf(Tile& from, const PowerOffset& o) const;
 };

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "game/board/BoardContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelFile.h"
@@ -29,11 +31,14 @@ public:
         log = static_cast<qv::CaptureSink*>(
             engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
+        ASSERT_TRUE(BoardContent::Prepare(*engine, QUORVANE_ASSETS));
+        std::string error;
+        ASSERT_TRUE(BoardTemplates::Load(engine->System<qv::ContentLibrary>(), templates, error)) << error;
         if (withController) {
             qv::GameObject* o = qv::GameObject::Create("GameManager");
             qv::Object::DontDestroyOnLoad(o);
             gm = o->AddComponent<GameManager>();
-            BoardTemplates::Default().ApplyTo(*gm);
+            templates.ApplyTo(*gm);
         }
     }
     void TearDown() override {
@@ -48,8 +53,8 @@ public:
     // Loads a level scene from a fixture file and runs its first frame.
     bool LoadFile(const std::string& name) {
         std::string path = Fixture(name);
-        engine->scenes.RegisterScene(name, [path](qv::Scene&) {
-            return LevelBuilder::Load(path, BoardTemplates::Default());
+        engine->scenes.RegisterScene(name, [path, this](qv::Scene&) {
+            return LevelBuilder::Load(path, templates);
         });
         return Enter(name);
     }
@@ -63,7 +68,7 @@ public:
         }
         LevelFile copy = *level;
         engine->scenes.RegisterScene(copy.scene, [copy, this](qv::Scene&) {
-            return LevelBuilder::Build(copy, BoardTemplates::Default(), lastError) != nullptr;
+            return LevelBuilder::Build(copy, templates, lastError) != nullptr;
         });
         return Enter(copy.scene);
     }
@@ -75,7 +80,7 @@ public:
     Tile* At(int x, int y) { return Board()->GetTileAt(x, y, false); }
     // Puts a copy of a shared tower template on the tile, as the level controller does.
     float Place(int type, int x, int y) {
-        qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[type]);
+        qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[static_cast<size_t>(type)]);
         return At(x, y)->Build(*tower);
     }
     void Run(double seconds) { runner->RunFor(seconds); }
@@ -88,6 +93,8 @@ public:
     void Settle() { Run(1.2); }
 
     bool withController = true;
+    // The game's own template files, read into this test's engine.
+    BoardTemplates templates;
     std::unique_ptr<qv::Engine> engine;
     std::unique_ptr<qv::HeadlessRunner> runner;
     qv::CaptureSink* log = nullptr;

@@ -2,6 +2,8 @@
 
 #include "BoardTestKit.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/board/HouseScript.h"
 
 namespace {
@@ -94,7 +96,7 @@ TEST_F(BoardTest, ARestoredShorterCountFlashesDarkAndDipsTheMarker) {
     house->currentResources = {1}; // as the history restore leaves it
     house->UpdateResources(0);
     EXPECT_FALSE(house->powered);
-    EXPECT_EQ(house->flashColor, (qv::Color{0.3f, 0.3f, 0.3f, 0}));
+    EXPECT_EQ(house->sprite->material().GetColor("_FlashColor"), (qv::Color{0.3f, 0.3f, 0.3f, 0}));
     EXPECT_EQ(house->MarkerState(0), 1);
     EXPECT_EQ(house->MarkerState(1), 0);
     runner->StepFrame(0.03f);
@@ -110,14 +112,14 @@ TEST_F(BoardTest, CreepLeavingAHouseLetsItsUnitsCountAgain) {
     Settle();
     auto* house = At(2, 1)->GetHouse()->GetComponent<HouseScript>();
     EXPECT_TRUE(house->creeped);
-    EXPECT_TRUE(house->animatorCreep);
+    EXPECT_TRUE(house->animator->GetBool("creep"));
     At(2, 1)->PowerChange(nullptr, 1, false);
     EXPECT_FALSE(house->powered);
     house->SetCreeped(false);
     house->UpdateResources(0);
     EXPECT_TRUE(house->powered);
     Run(0.1);
-    EXPECT_EQ(house->animatorPower, 1);
+    EXPECT_EQ(house->animator->GetInteger("power"), 1);
 }
 
 TEST_F(BoardTest, PendingEnergyMarksAnUnpoweredHouseUntilItArrives) {

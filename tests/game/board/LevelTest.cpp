@@ -1,5 +1,6 @@
 #include "BoardTestKit.h"
 
+#include "engine/anim/Animator.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/HouseScript.h"
 #include "game/board/MineScript.h"
@@ -7,6 +8,15 @@
 #include "game/board/Worm.h"
 
 namespace {
+
+// A marker's animator parameter: "state" and "warp" of the build indicator, the others of the
+// preview; bools read as 0 or 1.
+int Param(BuildMarker* m, const std::string& name) {
+    qv::Animator* a = (name == "state" || name == "warp") ? m->canBuildAnimator.get() : m->willPowerAnimator.get();
+    if (!a) return -100;
+    if (name == "state" || name == "power" || name == "shift") return a->GetInteger(name);
+    return a->GetBool(name) ? 1 : 0;
+}
 
 const char* kRows = R"(". . . . .", ". . . . .", ". . E . .", ". . . . .")";
 
@@ -178,29 +188,29 @@ TEST_F(BoardTest, BuildMarkerStates) {
     BuildMarker* m = At(0, 0)->buildMarker.get();
     ASSERT_NE(m, nullptr);
     m->StartWillShift(-1, 0, true);
-    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_LEFT);
-    EXPECT_FALSE(m->blocked);
+    EXPECT_EQ(Param(m, "shift"), BuildMarker::CAN_SHIFT_LEFT);
+    EXPECT_FALSE(Param(m, "blocked"));
     EXPECT_TRUE(m->willPowerMarker->activeSelf());
     m->StartWillShift(0, 1, false);
-    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_UP);
-    EXPECT_TRUE(m->blocked);
+    EXPECT_EQ(Param(m, "shift"), BuildMarker::CAN_SHIFT_UP);
+    EXPECT_TRUE(Param(m, "blocked"));
     m->StartWillShift(0, 0, true);
-    EXPECT_EQ(m->shift, BuildMarker::CAN_SHIFT_UP) << "any other pair leaves shift unchanged";
+    EXPECT_EQ(Param(m, "shift"), BuildMarker::CAN_SHIFT_UP) << "any other pair leaves shift unchanged";
     m->CancelWillShift();
-    EXPECT_EQ(m->shift, 0);
+    EXPECT_EQ(Param(m, "shift"), 0);
     EXPECT_FALSE(m->willPowerMarker->activeSelf());
     m->StartBuild(true, true, false);
-    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_ALLOW);
-    EXPECT_TRUE(m->warp);
+    EXPECT_EQ(Param(m, "state"), BuildMarker::CAN_BUILD_ALLOW);
+    EXPECT_TRUE(Param(m, "warp"));
     m->StartBuild(true, false, true);
-    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_OFF);
-    EXPECT_TRUE(m->warp) << "warp is never set back";
+    EXPECT_EQ(Param(m, "state"), BuildMarker::CAN_BUILD_OFF);
+    EXPECT_TRUE(Param(m, "warp")) << "warp is never set back";
     m->StartWillPowerUp(true, -1);
-    EXPECT_EQ(m->power, 0);
+    EXPECT_EQ(Param(m, "power"), 0);
     m->StartWillPowerUp(false, -1);
-    EXPECT_EQ(m->power, -1);
+    EXPECT_EQ(Param(m, "power"), -1);
     m->OverBuild(false);
-    EXPECT_EQ(m->state, BuildMarker::CAN_BUILD_DISALLOW);
+    EXPECT_EQ(Param(m, "state"), BuildMarker::CAN_BUILD_DISALLOW);
 }
 
 TEST_F(BoardTest, DragPreviewLightsTheMarkers) {
@@ -208,44 +218,44 @@ TEST_F(BoardTest, DragPreviewLightsTheMarkers) {
                                    R"({"kind": "enemyCrystal", "at": [1, 2]})", R"("edgeLoop": true)")));
     Settle();
     Board()->StartBuilding();
-    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_ALLOW);
-    EXPECT_EQ(At(1, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+    EXPECT_EQ(Param(At(0, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_ALLOW);
+    EXPECT_EQ(Param(At(1, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_OFF);
 
     // An arc over (2, 1): (1, 1) and (3, 1) would take water, (2, 2) too; none has a crystal.
-    qv::GameObject* arc = qv::Object::Instantiate(*BoardTemplates::Default().towers[0]);
+    qv::GameObject* arc = qv::Object::Instantiate(*templates.towers[0]);
     auto* ts = arc->GetComponent<TowerScript>();
     At(1, 1)->SetAsBuildTarget(&ts->powerOffsets, At(1, 1)->powerLvl, ts);
-    EXPECT_EQ(At(1, 1)->buildMarker->state, BuildMarker::CAN_BUILD_DISALLOW);
-    EXPECT_EQ(At(1, 2)->buildMarker->state, BuildMarker::CAN_BUILD_DISALLOW) << "the crystal's tile refuses";
+    EXPECT_EQ(Param(At(1, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_DISALLOW);
+    EXPECT_EQ(Param(At(1, 2)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_DISALLOW) << "the crystal's tile refuses";
     EXPECT_TRUE(At(0, 1)->buildMarker->willPowerMarker->activeSelf());
-    EXPECT_TRUE(At(0, 1)->buildMarker->blocked) << "previewed from a tile that refuses";
+    EXPECT_TRUE(Param(At(0, 1)->buildMarker.get(), "blocked")) << "previewed from a tile that refuses";
     At(1, 1)->CancelBuildTarget(ts, false);
     EXPECT_FALSE(At(0, 1)->buildMarker->willPowerMarker->activeSelf());
-    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_ALLOW);
+    EXPECT_EQ(Param(At(0, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_ALLOW);
 
     // A horizontal shifter on water marks its row with the reversed direction, each tile once.
-    qv::GameObject* shifter = qv::Object::Instantiate(*BoardTemplates::Default().towers[3]);
+    qv::GameObject* shifter = qv::Object::Instantiate(*templates.towers[3]);
     auto* hs = shifter->GetComponent<TowerScript>();
     At(2, 1)->SetAsBuildTarget(&hs->powerOffsets, At(2, 1)->powerLvl, hs);
-    EXPECT_EQ(At(2, 1)->buildMarker->state, BuildMarker::CAN_BUILD_PLACE);
+    EXPECT_EQ(Param(At(2, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_PLACE);
     for (int x : {0, 1, 3, 4}) {
-        EXPECT_EQ(At(x, 1)->buildMarker->shift, BuildMarker::CAN_SHIFT_LEFT) << x;
-        EXPECT_FALSE(At(x, 1)->buildMarker->blocked);
+        EXPECT_EQ(Param(At(x, 1)->buildMarker.get(), "shift"), BuildMarker::CAN_SHIFT_LEFT) << x;
+        EXPECT_FALSE(Param(At(x, 1)->buildMarker.get(), "blocked"));
     }
     At(2, 1)->CancelBuildTarget(hs, false);
-    EXPECT_EQ(At(4, 1)->buildMarker->shift, 0);
+    EXPECT_EQ(Param(At(4, 1)->buildMarker.get(), "shift"), 0);
 
-    qv::GameObject* bomb = qv::Object::Instantiate(*BoardTemplates::Default().towers[5]);
+    qv::GameObject* bomb = qv::Object::Instantiate(*templates.towers[5]);
     auto* bs = bomb->GetComponent<TowerScript>();
     At(3, 1)->SetAsBuildTarget(&bs->powerOffsets, 1, bs);
-    EXPECT_TRUE(At(3, 2)->buildMarker->bombed);
+    EXPECT_TRUE(Param(At(3, 2)->buildMarker.get(), "bombed"));
     At(3, 1)->CancelBuildTarget(bs, false);
-    EXPECT_FALSE(At(3, 2)->buildMarker->bombed);
+    EXPECT_FALSE(Param(At(3, 2)->buildMarker.get(), "bombed"));
 
     Place(0, 0, 1);
-    EXPECT_EQ(At(0, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+    EXPECT_EQ(Param(At(0, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_OFF);
     Board()->CancelBuilding();
-    EXPECT_EQ(At(3, 1)->buildMarker->state, BuildMarker::CAN_BUILD_OFF);
+    EXPECT_EQ(Param(At(3, 1)->buildMarker.get(), "state"), BuildMarker::CAN_BUILD_OFF);
 }
 
 } // namespace

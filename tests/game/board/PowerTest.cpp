@@ -237,7 +237,7 @@ TEST_F(BoardTest, ReachTestFollowsMinesEvenWhenTheyAreOff) {
                                                    {"kind": "enemyCrystal", "at": [2, 1]},
                                                    {"kind": "enemyCrystal", "at": [0, 2]})")));
     Settle();
-    qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[2]);
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[2]);
     auto* ts = tower->GetComponent<TowerScript>(); // side: (-1,0) (1,0) (-2,0) (2,0)
     std::vector<qv::GameObject*> rocks;
     Board()->WillPowerRocks(rocks, *At(0, 1), *ts);

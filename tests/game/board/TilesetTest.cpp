@@ -82,7 +82,7 @@ TEST_F(BoardTest, BuildGivesEveryTileItsCellAndKeepsTheDesignersRows) {
 
 TEST_F(BoardTest, LookupBeforeActivationBuildsTheBoard) {
     LevelFile level = *LevelFile::Parse(LevelText(kEmptyRows), "t.json", lastError);
-    qv::GameObject* root = LevelBuilder::Build(level, BoardTemplates::Default(), lastError);
+    qv::GameObject* root = LevelBuilder::Build(level, templates, lastError);
     ASSERT_NE(root, nullptr);
     Tileset* board = root->GetComponentInChildren<Tileset>();
     ASSERT_FALSE(board->initialized);

@@ -1,5 +1,7 @@
 #include "BoardTestKit.h"
 
+#include "engine/anim/Animator.h"
+
 #include "game/board/HouseScript.h"
 #include "game/board/TowerScript.h"
 #include "game/board/Worm.h"
@@ -27,7 +29,7 @@ TEST_F(BoardTest, TowersSpreadTheirOwnTilesResource) {
     EXPECT_EQ(At(3, 2)->powerLvl, -1);
     EXPECT_TRUE(TowerOn(At(0, 1))->isAttachedToTile);
     EXPECT_EQ(TowerOn(At(0, 1))->getTile(), At(0, 1));
-    EXPECT_FALSE(TowerOn(At(0, 1))->off);
+    EXPECT_FALSE(TowerOn(At(0, 1))->animator->GetBool("off"));
 }
 
 TEST_F(BoardTest, PatternsWrapOnEdgeLoopLevels) {
@@ -75,7 +77,7 @@ TEST_F(BoardTest, AttachingTwiceOrDetachingAFreeTowerChangesNothing) {
     EXPECT_EQ(ts->AttachToTile(*At(2, 1)), 0.0f);
     EXPECT_TRUE(log->Contains("Already attached to tile"));
     EXPECT_EQ(ts->DetachFromTile(), At(2, 1));
-    EXPECT_TRUE(ts->off);
+    EXPECT_TRUE(ts->animator->GetBool("off"));
     EXPECT_FALSE(ts->isAttachedToTile);
     EXPECT_EQ(ts->DetachFromTile(), nullptr);
 }
@@ -84,7 +86,7 @@ TEST_F(BoardTest, BuildingOnAWarpJumpsInsteadOfAttaching) {
     ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . . . .", ". . . . .")",
                                    R"({"kind": "warp", "at": [1, 2], "number": 3})")));
     Settle();
-    qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[0]);
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[0]);
     EXPECT_EQ(At(1, 2)->Build(*tower), 0.0f);
     EXPECT_FALSE(tower->GetComponent<TowerScript>()->isAttachedToTile);
     EXPECT_EQ(tower->parent(), nullptr);
@@ -92,7 +94,7 @@ TEST_F(BoardTest, BuildingOnAWarpJumpsInsteadOfAttaching) {
 
 TEST_F(BoardTest, APrePlacedTowerWithNoTileUnderItStaysIdle) {
     ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . . . .", ". . . . .")")));
-    qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[1], &At(0, 0)->gameObject());
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[1], &At(0, 0)->gameObject());
     tower->transform().SetPosition({-10, 0, 0});
     tower->GetComponent<TowerScript>()->InitAsNotPlayers();
     EXPECT_TRUE(log->Contains("No tile for tower at "));
@@ -107,7 +109,7 @@ TEST_F(BoardTest, BombsClearTheirPatternAndTheUndoBringsItBack) {
                                       {"kind": "toggleRocks", "at": [2, 0]},
                                       {"kind": "worm", "at": [4, 3], "cells": [[4, 3]]})")));
     Settle();
-    qv::GameObject* bomb = qv::Object::Instantiate(*BoardTemplates::Default().towers[5]);
+    qv::GameObject* bomb = qv::Object::Instantiate(*templates.towers[5]);
     At(2, 1)->Build(*bomb);
     Run(0.45);
     EXPECT_TRUE(At(2, 2)->HasRocks()) << "the blast comes 0.5 s after placement";
@@ -136,7 +138,7 @@ TEST_F(BoardTest, ABombCoveringATileTwiceClearsItTwice) {
                                    R"({"kind": "rocks", "at": [3, 1]},
                                       {"kind": "worm", "at": [2, 2], "cells": [[2, 2]]})")));
     Settle();
-    qv::GameObject* bomb = qv::Object::Instantiate(*BoardTemplates::Default().towers[5]);
+    qv::GameObject* bomb = qv::Object::Instantiate(*templates.towers[5]);
     bomb->GetComponent<TowerScript>()->bombOffsets = {{1, 0}, {1, 0}, {0, -1}};
     At(2, 1)->Build(*bomb);
     Run(0.6);
@@ -153,12 +155,9 @@ TEST_F(BoardTest, AHouseTowerCollectsTheResourcesAroundIt) {
                                    R"({"kind": "house", "at": [1, 1], "needs": [1]})",
                                    R"("isHouseBuildingLevel": true)")));
     Settle();
-    qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[6]);
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[6]);
     auto* ts = tower->GetComponent<TowerScript>();
-    for (int i = 0; i < 3; ++i) {
-        qv::GameObject* picture = qv::GameObject::Create("house" + std::to_string(i + 1), tower);
-        ts->housesImpostors.emplace_back(picture);
-    }
+    ASSERT_EQ(ts->housesImpostors.size(), 3u) << "the template's three pictures";
     float d = At(2, 1)->Build(*tower);
     EXPECT_FLOAT_EQ(d, 0.6f + 3 * 0.35f + 0.55f);
     EXPECT_EQ(ts->powerOffsets.size(), 3u) << "the offset at the house is dropped";
@@ -188,10 +187,9 @@ struct PictureCase {
 
 TEST_F(BoardTest, HousePicturesShowTheCount) {
     ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . . . .", ". . . . .")")));
-    qv::GameObject* tower = qv::Object::Instantiate(*BoardTemplates::Default().towers[6]);
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[6]);
     auto* ts = tower->GetComponent<TowerScript>();
-    for (int i = 0; i < 3; ++i)
-        ts->housesImpostors.emplace_back(qv::GameObject::Create("p", tower));
+    ASSERT_EQ(ts->housesImpostors.size(), 3u);
     for (const PictureCase& c : std::vector<PictureCase>{{0, {false, false, false}},
                                                         {1, {true, false, false}},
                                                         {3, {false, false, true}},
