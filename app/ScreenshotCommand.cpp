@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneCapture.h"
+#include "game/board/BoardScreenshot.h"
 
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
 int RunScreenshot(const Args& args) {
@@ -12,13 +13,17 @@ int RunScreenshot(const Args& args) {
     request.assetsFolder = QUORVANE_ASSETS;
     request.scene = "";
     std::string out;
-    CommandLine line("quorvane screenshot --scene NAME [--frames N] --out FILE.png [--size WxH]",
-                     "Renders a scene offscreen (no display needed) after N frames of 1/60 s and "
-                     "writes the last frame as a PNG.");
+    std::string level;
+    bool framesGiven = false;
+    CommandLine line("quorvane screenshot (--scene NAME | --level FILE) [--frames N] --out FILE.png [--size WxH]",
+                     "Renders a scene, or the board of a level file, offscreen (no display needed) "
+                     "after N frames of 1/60 s and writes the last frame as a PNG.");
     line.AddOption("--scene", "NAME", "the scene, assets/scenes/NAME.json",
                    [&](const std::string& v) { request.scene = v; return !v.empty(); });
-    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1)",
-                   [&](const std::string& v) { return CommandLine::ParseCount(v, request.frames); });
+    line.AddOption("--level", "FILE", "a level file (assets/levels/*.json format): its board",
+                   [&](const std::string& v) { level = v; return !v.empty(); });
+    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level)",
+                   [&](const std::string& v) { framesGiven = true; return CommandLine::ParseCount(v, request.frames); });
     line.AddOption("--out", "FILE.png", "where to write the picture",
                    [&](const std::string& v) { out = v; return !v.empty(); });
     line.AddOption("--size", "WxH", "the picture's size in pixels (default 1280x720)",
@@ -30,15 +35,26 @@ int RunScreenshot(const Args& args) {
     case CommandLine::Outcome::Bad: return 2;
     case CommandLine::Outcome::Run: break;
     }
-    if (request.scene.empty() || out.empty()) {
-        std::fputs("quorvane screenshot needs --scene NAME and --out FILE.png\n", stderr);
+    if (request.scene.empty() == level.empty() || out.empty()) {
+        std::fputs("quorvane screenshot needs --scene NAME or --level FILE, and --out FILE.png\n", stderr);
         return 2;
     }
     qv::Image picture;
-    switch (qv::SceneCapture::Render(request, picture)) {
-    case qv::SceneCapture::Result::BadContent: return 2;
-    case qv::SceneCapture::Result::NoRenderer: return 1;
-    case qv::SceneCapture::Result::Ok: break;
+    if (!level.empty()) {
+        BoardScreenshot::Request board{.assetsFolder = request.assetsFolder, .level = level,
+                                       .frames = framesGiven ? request.frames : 60,
+                                       .width = request.width, .height = request.height};
+        switch (BoardScreenshot::Render(board, picture)) {
+        case BoardScreenshot::Result::BadContent: return 2;
+        case BoardScreenshot::Result::NoRenderer: return 1;
+        case BoardScreenshot::Result::Ok: break;
+        }
+    } else {
+        switch (qv::SceneCapture::Render(request, picture)) {
+        case qv::SceneCapture::Result::BadContent: return 2;
+        case qv::SceneCapture::Result::NoRenderer: return 1;
+        case qv::SceneCapture::Result::Ok: break;
+        }
     }
     qv::Engine logOnly(qv::EngineOptions{.readEnvironment = false});
     if (!qv::PngFile::Save(picture, out)) return 1;
