@@ -89,17 +89,6 @@ std::vector<std::string> BuildOrder(const Catalogue& catalogue) {
     return names;
 }
 
-int TowerTypeOfPrefab(const qv::ObjectTemplate* prefab, const LVLsettings* settings) {
-    if (!prefab) return -1;
-    if (settings)
-        for (size_t i = 0; i < settings->towerPrefabs.size(); ++i)
-            if (settings->towerPrefabs[i].get() == prefab) return static_cast<int>(i);
-    const auto& towers = BoardTemplates::Default().towers;
-    for (size_t i = 0; i < towers.size(); ++i)
-        if (towers[i].get() == prefab) return static_cast<int>(i);
-    return -1;
-}
-
 } // namespace
 
 Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
@@ -216,7 +205,7 @@ bool Simulator::IsSettled() const {
     GameManager* gm = Manager();
     if (!gm) return true;
     if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
-    if (gm->towerspawner && gm->towerspawner->draggedTowerInstance) return false;
+    if (TowerSpawnerPro::dragging || (gm->towerspawner && gm->towerspawner->draggedTowerInstance)) return false;
     if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
     if (IsWon()) return true;
     EventTriggerProxy* button = gm->towerButton.get();
@@ -349,7 +338,7 @@ Simulator::Json Simulator::State(const std::string& action) const {
     s["turn"] = gm ? gm->turnId : 0;
     s["built"] = gm ? gm->buildTowers.size() : 0;
     EventTriggerProxy* button = gm ? gm->towerButton.get() : nullptr;
-    int offered = button && !button->locked ? TowerTypeOfPrefab(button->towerPrefab, gm->lvlmanager.get()) : -1;
+    int offered = button && !button->locked ? TowerSpawnerPro::TowerTypeOf(button->towerPrefab) : -1;
     s["offered"] = offered >= 0 ? Json(offered) : Json(nullptr);
 
     qv::GameObject* boardObject = qv::GameObject::FindWithTag("Tileset");

@@ -1,0 +1,48 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "game/board/LevelFile.h"
+#include "game/content/Catalogue.h"
+#include "game/content/LevelList.h"
+#include "game/sim/LevelSceneSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every level the game's catalogue names is a level file the loader accepts, made for its scene,
+// with the year of its number on its splash and at least one house to power.
+TEST(CampaignFilesTest, EveryCatalogueLevelHasAnAcceptedFile) {
+    qv::EngineOptions options;
+    options.logToStderr = false;
+    options.readEnvironment = false;
+    qv::Engine engine(options);
+    std::string error;
+    std::unique_ptr<Catalogue> catalogue = Catalogue::Read(std::string(QUORVANE_ASSETS) + "/catalogue.json", error);
+    ASSERT_TRUE(catalogue) << error;
+    LevelSceneSource source;
+    source.folders = {fs::path(QUORVANE_ASSETS) / "levels"};
+    ASSERT_TRUE(catalogue->build && catalogue->build->mainLevelList);
+    const auto& main = catalogue->build->mainLevelList->GetAllLevelList();
+    ASSERT_GE(main.size(), 10u);
+    for (size_t i = 0; i < main.size(); ++i) {
+        const LevelData* level = main[i];
+        SCOPED_TRACE(level->GetSceneName());
+        fs::path file = source.FindLevelFile(level->GetSceneName());
+        ASSERT_FALSE(file.empty());
+        std::optional<LevelFile> read = LevelFile::Read(file.string(), error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->scene, level->GetSceneName());
+        EXPECT_EQ(level->levelNum, static_cast<int>(i));
+        EXPECT_EQ(read->levelName, std::to_string(level->levelNum + 1));
+        bool hasHouse = false;
+        for (const auto& p : read->pieces) hasHouse = hasHouse || p.kind == "house";
+        EXPECT_TRUE(hasHouse);
+    }
+}
+
+} // namespace
