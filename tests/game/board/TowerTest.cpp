@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "BoardTestKit.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "game/board/HouseScript.h"
 #include "game/board/TowerScript.h"
@@ -198,6 +201,52 @@ TEST_F(BoardTest, HousePicturesShowTheCount) {
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(ts->housesImpostors[i]->activeSelf(), c.shown[i]) << c.which << " picture " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The red flash goes through the body sprite's material: up to full in 0.03 s, gone by 0.3 s.
+TEST_F(BoardTest, FlashRedTweensTheBodysFlashMix) {
+    ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . . . .", ". . . . .")")));
+    qv::GameObject* tower = qv::Object::Instantiate(*templates.towers[1]);
+    auto* ts = tower->GetComponent<TowerScript>();
+    qv::Material& body = ts->sprite->material();
+    const double from = engine->time.time;
+    ts->FlashRed();
+    EXPECT_EQ(body.GetColor("_FlashColor"), (qv::Color{1, 0, 0, 0}));
+    float peak = 0;
+    while (engine->time.time < from + 0.06) {
+        runner->StepFrame(0.005f);
+        peak = std::max(peak, body.GetFloat("_FlashMix"));
+    }
+    EXPECT_GT(peak, 0.95f);
+    RunTo(from, 0.2);
+    float fading = body.GetFloat("_FlashMix");
+    EXPECT_GT(fading, 0.05f);
+    EXPECT_LT(fading, 0.95f);
+    RunTo(from, 0.35);
+    EXPECT_FLOAT_EQ(body.GetFloat("_FlashMix"), 0);
+}
+
+// The floor shows only on free tiles; building hides it.
+TEST_F(BoardTest, FloorShowsOnlyOnFreeTiles) {
+    ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". E . . .", ". . . . .")",
+                                   R"({"kind": "house", "at": [0, 1], "needs": [1]},
+                                      {"kind": "rocks", "at": [2, 1]},
+                                      {"kind": "tower", "at": [3, 1], "type": 4})")));
+    Settle();
+    struct Case {
+        int x, y;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 1, true}, Case{2, 1, false}, Case{3, 1, false}, Case{4, 1, true}}) {
+        ASSERT_TRUE(At(c.x, c.y)->_spriterenderer) << c.x;
+        EXPECT_EQ(At(c.x, c.y)->_spriterenderer->enabled(), c.shown) << c.x;
+    }
+    Place(0, 1, 1);
+    EXPECT_FALSE(At(1, 1)->_spriterenderer->enabled()) << "a built tower hides it";
 }
 
 } // namespace
