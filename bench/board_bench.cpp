@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
-#include "game/board/BoardContent.h"
+#include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/HouseScript.h"
 #include "game/board/LevelBuilder.h"
@@ -46,7 +46,7 @@ const char* kBusyBoard = R"({
 
 void BM_PlayerTowerOverChainingMines(benchmark::State& state) {
     qv::Engine engine{qv::EngineOptions{.logToStderr = false, .readEnvironment = false}};
-    if (!BoardContent::Prepare(engine, QUORVANE_ASSETS)) {
+    if (!GameContent::Prepare(engine, QUORVANE_ASSETS)) {
         state.SkipWithError("the board's content did not load");
         return;
     }

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "game/board/BoardContent.h"
+#include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/level/GameManager.h"
@@ -19,7 +19,7 @@ BoardScreenshot::Result BoardScreenshot::Render(const Request& request, qv::Imag
     if (!backend) return Result::NoRenderer;
     qv::RenderBackend& target = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
-    if (!BoardContent::Prepare(engine, request.assetsFolder)) return Result::BadContent;
+    if (!GameContent::Prepare(engine, request.assetsFolder)) return Result::BadContent;
     BoardTemplates templates;
     std::string error;
     if (!BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error)) {

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "game/board/BoardContent.h"
+#include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelFile.h"
@@ -31,7 +31,7 @@ public:
         log = static_cast<qv::CaptureSink*>(
             engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
-        ASSERT_TRUE(BoardContent::Prepare(*engine, QUORVANE_ASSETS));
+        ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         std::string error;
         ASSERT_TRUE(BoardTemplates::Load(engine->System<qv::ContentLibrary>(), templates, error)) << error;
         if (withController) {

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/board/BoardContent.h"
+#include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/DestroyOnDone.h"
@@ -25,7 +25,7 @@ using Offsets = std::vector<TowerScript::PowerOffset>;
 class TemplateFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(BoardContent::Prepare(engine, QUORVANE_ASSETS));
+        ASSERT_TRUE(GameContent::Prepare(engine, QUORVANE_ASSETS));
         std::string error;
         ASSERT_TRUE(BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error)) << error;
     }

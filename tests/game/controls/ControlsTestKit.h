@@ -24,7 +24,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "game/board/BoardContent.h"
+#include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/Tile.h"
@@ -53,7 +53,7 @@ public:
         engine->application.platform = platform;
         log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
-        ASSERT_TRUE(BoardContent::Prepare(*engine, QUORVANE_ASSETS));
+        ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         templates = BoardTemplates::Default();
         TowerSpawnerPro::dragging = false;
         GameManager::canDoActions = true;
