@@ -8,6 +8,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/board/BoardComponents.h"
+#include "game/level/LevelMenuComponents.h"
 #include "game/progress/ProgressComponents.h"
 
 bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, qv::AudioOutput audio) {
@@ -26,4 +27,5 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     BoardComponents::Register(registry);
     ProgressComponents::Register(registry);
+    LevelMenuComponents::Register(registry);
 }

@@ -80,7 +80,9 @@ void ReadText(Text& c, FieldReader& f) {
 void ReadSelectable(Selectable& c, FieldReader& f) {
     bool interactable = c.interactable();
     f.Read("interactable", interactable);
-    c.SetInteractable(interactable);
+    // Only on a change: while a file is checked the component is on no object yet, and
+    // applying the state would look for its graphic there.
+    if (interactable != c.interactable()) c.SetInteractable(interactable);
     f.ReadEnum("transition", c.transition, kTransitions);
     f.Read("normalColor", c.colors.normal);
     f.Read("highlightedColor", c.colors.highlighted);
