@@ -8,6 +8,7 @@
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
 #include "game/board/BoardComponents.h"
+#include "game/controls/ControlsComponents.h"
 #include "game/level/LevelMenuComponents.h"
 #include "game/progress/ProgressComponents.h"
 
@@ -26,6 +27,7 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
 
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     BoardComponents::Register(registry);
+    ControlsComponents::Register(registry);
     ProgressComponents::Register(registry);
     LevelMenuComponents::Register(registry);
 }

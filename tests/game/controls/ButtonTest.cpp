@@ -63,7 +63,7 @@ TEST_F(ButtonTest, AtMostTenShakesALevelThenTheFlareStaysHidden) {
     EXPECT_FALSE(button->flareObject->activeSelf());
 }
 
-TEST_F(ButtonTouchTest, DISABLED_LiftedFingerDropsAfterTheConfirmationTime) {
+TEST_F(ButtonTouchTest, LiftedFingerDropsAfterTheConfirmationTime) {
     Load("controls_three.json");
     BringFirstTower();
     TouchButton();
@@ -78,7 +78,7 @@ TEST_F(ButtonTouchTest, DISABLED_LiftedFingerDropsAfterTheConfirmationTime) {
     EXPECT_EQ(Count("PlaceOrReturnTower"), 1);
 }
 
-TEST_F(ButtonTouchTest, DISABLED_TouchingAgainNearTheLiftPointContinuesFarConfirmsAtTheNewPoint) {
+TEST_F(ButtonTouchTest, TouchingAgainNearTheLiftPointContinuesFarConfirmsAtTheNewPoint) {
     struct Case { float away; bool placed; };
     for (Case c : {Case{0.3f, false}, Case{0.6f, true}}) {
         SCOPED_TRACE(c.away);

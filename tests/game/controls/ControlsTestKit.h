@@ -148,10 +148,13 @@ public:
         return {LevelBuilder::kOriginX + LevelBuilder::kCell * x, LevelBuilder::kOriginY + LevelBuilder::kCell * y, 0};
     }
     qv::Vec2 ScreenOf(qv::Vec3 world) const { return qv::Camera::main()->WorldToScreenPoint(world); }
-    // The middle of the button on the screen.
+    // The middle of the button on the screen as it is now: the level controller makes a phone's
+    // screen 600 pixels high when it first wakes, so the canvas scale is asked, not assumed.
     qv::Vec2 ButtonScreen() const {
-        const float s = 720.0f / 600.0f;
-        return {(kButtonX + kButtonSize / 2) * s, (kButtonY + kButtonSize / 2) * s};
+        const qv::Canvas* canvas = button->gameObject().GetComponentInParent<qv::Canvas>();
+        const qv::Rect r = canvas->CanvasToScreen({kButtonX, kButtonY, kButtonSize, kButtonSize},
+                                                  qv::CurrentScreenSize());
+        return {r.x + r.width / 2, r.y + r.height / 2};
     }
     qv::Input& input() { return qv::Input::Current(); }
     void Frame() { runner->StepFrame(qv::HeadlessRunner::kFrameStep); }

@@ -17,6 +17,8 @@ TEST_F(DragTest, EveryRefusalReturnsTheTowerAndLeavesTheBoardAlone) {
         {"R3 tile without resource", Cell(3, 3), false, "HELLO IM HERE"},
         {"R3 blocked tile", Cell(1, 3), false, "HELLO IM HERE"},
         {"R3 forced return", Cell(0, 1), true, "HELLO IM HERE"},
+        // The arc from (1,1) powers (0,1), (1,2) and (2,1), where the crystal stands.
+        {"R4 crystal in reach", Cell(1, 1), false, "Got rocks, cant build! 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
