@@ -1,10 +1,50 @@
 #include "game/level/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/board/HouseScript.h"
+#include "game/board/SnowEffectController.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
+#include "game/board/TowerScript.h"
+#include "game/board/WarpSwitch.h"
+#include "game/board/Worm.h"
 #include "game/content/LVLsettings.h"
+#include "game/content/LevelData.h"
+#include "game/content/LevelList.h"
+#include "game/controls/BoxController.h"
+#include "game/controls/EventTriggerProxy.h"
+#include "game/controls/TowerSpawnerPro.h"
+#include "game/level/HouseGoals.h"
+#include "game/level/LevelWin.h"
+#include "game/level/LevelMenus.h"
+#include "game/level/LevelProgress.h"
+#include "game/level/LevelSounds.h"
+#include "game/level/LevelSplash.h"
 
 qv::Ref<GameManager> GameManager::instance;
 bool GameManager::IS_PLENAR = true;
@@ -20,36 +60,788 @@ int32_t GameManager::strawberryGot = 0;
 int32_t GameManager::warpGot = 0;
 int32_t GameManager::easterGot = 0;
 
-void GameManager::Awake() { instance = this; }
+namespace {
 
-void GameManager::Start() {}
+constexpr float kLockRounding = 1.0f / 30.0f;
+
+const char* PackName(App::LevelPack pack) {
+    switch (pack) {
+    case App::LevelPack::UNDEFINED: return "UNDEFINED";
+    case App::LevelPack::WINTER: return "WINTER";
+    case App::LevelPack::TILE_SHIFTING: return "TILE_SHIFTING";
+    case App::LevelPack::HOUSE_BUILDING: return "HOUSE_BUILDING";
+    }
+    return "UNDEFINED";
+}
+
+void Show(const qv::Ref<qv::GameObject>& o, bool show) {
+    if (o) o->SetActive(show);
+}
+
+void DestroyIfAlive(qv::Ref<qv::GameObject>& o) {
+    if (o) qv::Object::Destroy(o.get());
+    o.reset();
+}
+
+// The world size of the screen (CameraResize on the controller's object, screen-effects work);
+// until it comes, the size of the default camera's view.
+float WorldWidth() { return 3.0f * 2.0f * 16.0f / 9.0f; }
+float WorldHeight() { return 3.0f * 2.0f; }
+
+} // namespace
+
+// ---- Creation ----
+
+void GameManager::Awake() {
+    if (!instance) {
+        instance = this;
+        isInstance_ = true;
+        qv::RuntimePlatform platform = qv::Application::platform();
+        IS_ANDROID = platform == qv::RuntimePlatform::Android;
+        IS_IOS = platform == qv::RuntimePlatform::IOS;
+        IS_MOBILE = IS_ANDROID || IS_IOS;
+        shakePower = 0;
+        // Multi-touch stays off: the engine hands the game every finger, and the game reads
+        // only the first one.
+        qv::Screen::SetSleepTimeout(-1);
+        qv::Object::DontDestroyOnLoad(&gameObject());
+        return;
+    }
+    if (instance != this) {
+        instance->Reset();
+        qv::Object::Destroy(&gameObject());
+    }
+}
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance.reset();
+    if (!isInstance_ || instance != this) return;
+    qv::Log::Info("GameManager nuked");
+    LevelProgress::SavePrefs();
+    if (sceneLoadedHandler_) {
+        if (qv::Engine* engine = qv::Engine::TryCurrent()) engine->scenes.sceneLoaded.Remove(sceneLoadedHandler_);
+        sceneLoadedHandler_ = 0;
+    }
+    instance.reset();
 }
 
-void GameManager::Update() {
-    float dt = qv::Time::deltaTime();
-    timeOnLevel += dt;
-    restartButtonLockTimer = std::max(0.0f, restartButtonLockTimer - dt);
+void GameManager::QuitApplication() {
+    if (quitting || IS_IOS) return;
+    quitting = true;
+    qv::Application::Quit();
 }
+
+int32_t GameManager::RatePromptCountdownFor(const std::vector<int32_t>& towersUsedToWin) {
+    auto won = [&](size_t level) { return level < towersUsedToWin.size() && towersUsedToWin[level] >= 0; };
+    if (!won(1)) return 41;
+    if (!won(20)) return 10;
+    if (won(41)) return 3;
+    return 5;
+}
+
+// ---- First activation ----
+
+void GameManager::Start() {
+    if (!isInstance_ || firstActivationDone_) return;
+    firstActivationDone_ = true;
+    FirstActivation();
+}
+
+void GameManager::FirstActivation() {
+    App* app = App::Inst();
+    AppBuild* build = app ? app->currentBuild : nullptr;
+    // Quitting by double Escape (start-up work) is allowed only while no tower can be picked and
+    // the restart button is off: restartInteractable() and buildTowerButtonLockTime say so.
+    if (IS_MOBILE) {
+        // Android TV and Fire TV detection comes with the start-up work; a phone asks for a
+        // picture 600 pixels high in full screen.
+        int w = qv::Screen::width(), h = qv::Screen::height();
+        if (h > 0) qv::Screen::SetSize(static_cast<int>(std::floor(static_cast<float>(w) / h * 600.0f)), 600);
+        qv::Engine::Current().screen.fullScreen = true;
+        ratePromptCountdown = RatePromptCountdownFor(LevelProgress::towersUsedToWin());
+    }
+    Show(exitBtn, true);
+    Show(MenuBtnHolder, !(build && build->disableShortOptions));
+    // The restart button's pressed, disabled and normal looks (restartBtnDown, restartBtnBlock,
+    // restartBtnUp) are set on it in the scene; the frame rate and the tween engine's options
+    // belong to the runner.
+    if (changePageLeft) {
+        qv::Ref<GameManager> self(this);
+        sceneLoadedHandler_ = qv::Engine::Current().scenes.sceneLoaded.Add(
+            [self](qv::Scene& scene, qv::LoadSceneMode mode) {
+                if (self) self->PrepareScene(scene, mode);
+            });
+    }
+    if (!towerspawner) towerspawner = gameObject().GetComponent<TowerSpawnerPro>();
+    PrepareScene(qv::Engine::Current().scenes.GetActiveScene(), qv::LoadSceneMode::Single);
+    LevelMenus::ShowNormalLevels(*this);
+    languageChosen = LevelMenus::getUserLanguageId();
+    LevelMenus::ClickLanguage(*this, languageChosen);
+    canDoActions = true;
+    LevelMenus::SetupLevelSelect(*this);
+    if (build && build->showControlsOnFirstOpenLevel) SetControlsVisibility(true);
+    UpdateControlsTip(false);
+}
+
+// ---- Scene preparation ----
 
 void GameManager::TakeLevelSettings() {
     lvlmanager.reset();
-    if (qv::GameObject* o = qv::GameObject::FindWithTag("LVLmanager"))
-        lvlmanager = o->GetComponent<LVLsettings>();
+    if (qv::GameObject* o = qv::GameObject::FindWithTag("LVLmanager")) lvlmanager = o->GetComponent<LVLsettings>();
     timeOnLevel = 0;
 }
 
-void GameManager::setLockRestartFor(float time) {
-    restartButtonLockTimer = std::max(restartButtonLockTimer, time + 1.0f / 30.0f);
+void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
+    allPoweredSetNextFrame = false;
+    WinConditionIsHouses = false;
+    restartUsed = false;
+    timeOnLevel = 0;
+    timeToSave = 0;
+    restartButtonLockTimer = 0;
+    if (!changePageLeft) return;
+
+    qv::Log::Info("Preparing scene '" + scene.name() + "'");
+    canHideOptions = true;
+    buildTowers.clear();
+    firstLockedButton = 0;
+    towersHandedOut_ = 0;
+    canDoActions = true;
+    turnId = 0;
+    tintShown = false;
+    checkedHousesAndCameTrue = false;
+    buildTowerButtonLockTime = 0;
+
+    App* app = App::Inst();
+    AppBuild* build = app ? app->currentBuild : nullptr;
+    const std::string& activeName = qv::Engine::Current().scenes.GetActiveScene().name();
+    currentLvlData = app ? app->GetLevelFromAll(activeName) : nullptr;
+    if (currentLvlPack == App::LevelPack::UNDEFINED && app) currentLvlPack = app->GetWhichPack(currentLvlData);
+    qv::Log::Info("Level data: " + (currentLvlData ? currentLvlData->GetSceneName() : std::string("none")) +
+                  " pack: " + PackName(currentLvlPack));
+
+    LevelList* mainLevels = app ? app->mainLevels() : nullptr;
+    LevelData* lastMain = mainLevels ? mainLevels->GetLastLevel() : nullptr;
+    const bool afterLastLevel = lastMain && currentLvl == lastMain->levelNum + 1;
+
+    if (!afterLastLevel) {
+        // Step 6: the rating scene and the two endings get only this much.
+        const bool fakeEndScene = app && app->fakeEnd && activeName == app->fakeEnd->GetSceneName();
+        const bool endScene = app && app->end() && activeName == app->end()->GetSceneName();
+        if (activeName == "RATEME" || endScene || fakeEndScene) {
+            DestroyIfAlive(lBloom);
+            DestroyIfAlive(cloudsVignette);
+            if (fakeEndScene && blooms.size() > 4 && blooms[4]) {
+                qv::GameObject* bloom = qv::Object::Instantiate(*blooms[4], &gameObject(), qv::Vec3{0, 0, 0});
+                bloom->transform().SetLocalScale({WorldWidth(), WorldHeight(), 1});
+                lBloom = bloom;
+            }
+            return;
+        }
+
+        // Step 7: settings.
+        lvlmanager.reset();
+        if (qv::GameObject* o = qv::GameObject::FindWithTag("LVLmanager")) lvlmanager = o->GetComponent<LVLsettings>();
+        if (!lvlmanager) qv::Log::Warning("Preparing scene '" + scene.name() + "': no level settings (tag LVLmanager)");
+        onWinterStage = lvlmanager && lvlmanager->isSnowLevel();
+        if (!warpzone && currentLvlPack == App::LevelPack::UNDEFINED)
+            currentLvl = currentLvlData ? currentLvlData->levelNum : 0;
+
+        // Step 8: house-building goals.
+        HouseGoals::HideGoals(*this);
+        if (lvlmanager && lvlmanager->isHouseBuildingLevel) {
+            WinConditionIsHouses = true;
+            HouseGoals::PassGoals(*this, lvlmanager->houseGoals);
+        } else {
+            WinConditionIsHouses = false;
+        }
+
+        // Step 9: snow. The wind's side of the snow effect (SetSide) comes with the
+        // screen-effects work.
+        if (snowEffectController) snowEffectController->gameObject().SetActive(onWinterStage);
+
+        // Step 10: nothing of the level left behind keeps running.
+        if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
+        nextTurnRoutine = {};
+        qv::TweenManager::Current().KillAll();
+
+        // Step 11: the board and the tower parent, also for the drag controller.
+        if (towerspawner) towerspawner->Reset(lvlmanager.get());
+        towersContainer = qv::GameObject::FindWithTag("TowersContainer");
+        tileset.reset();
+        if (qv::GameObject* o = qv::GameObject::FindWithTag("Tileset")) tileset = o->GetComponent<Tileset>();
+        if (!towersContainer) qv::Log::Warning("Preparing scene '" + scene.name() + "': no tower parent (tag TowersContainer)");
+        if (!tileset) qv::Log::Warning("Preparing scene '" + scene.name() + "': no board (tag Tileset)");
+        if (towerspawner) {
+            towerspawner->towerContainer = towersContainer;
+            towerspawner->tileset = tileset;
+        }
+
+        // Step 12: history.
+        savedOriginal = false;
+        backHistory.clear();
+        houseHistory.clear();
+
+        // Step 13: the pick button and the tray.
+        if (EventTriggerProxy* button = towerButton.get()) {
+            button->drag = false;
+            button->drop = false;
+            button->repeatToDisable = 10;
+            button->locked = true;
+            button->towerOrderId = 0;
+            button->dropTime = 0;
+            button->dropPos = {0, 0, 0};
+            button->towerPrefab = nullptr;
+            button->timeToShakeLeft = 0;
+            button->mix = 0;
+        }
+        if (boxController && lvlmanager) boxController->Restart(*lvlmanager);
+
+        // Step 14.
+        if (spaceBabyOverlay) qv::Tweens::Fade(*spaceBabyOverlay, 0.0f, 0.25f).SetEase(qv::Ease::OutSine);
+        Show(spaceBaby, false);
+
+        // Step 15: the title splash.
+        const bool unnamed = warpzone || currentLvlPack != App::LevelPack::UNDEFINED;
+        LevelSplash::Show(*this, cameFromStart && OPENlastLEVEL,
+                          unnamed ? std::string("???") : (lvlmanager ? lvlmanager->levelName : std::string()));
+
+        // Step 16: the first tower (a scene without level settings has none to hand out).
+        if (lvlmanager) UnlockNextTower(true);
+        SetRestartInteractable(false);
+        warpGot = 0;
+        easterGot = 0;
+        strawberryGot = 0;
+
+        // Step 17: the drag tutorial of the first level.
+        LevelData* firstLevel =
+            mainLevels && !mainLevels->GetNormalLevels().empty() ? mainLevels->GetNormalLevels().front() : nullptr;
+        if (firstLevel && currentLvl == firstLevel->levelNum && build && !build->tutorialObjectGhost.empty()) {
+            DestroyTutorialGhost();
+            auto& library = qv::Engine::Current().System<qv::ContentLibrary>();
+            if (auto ghost = library.FindTemplate(build->tutorialObjectGhost)) {
+                qv::GameObject* made = qv::Object::Instantiate(*ghost, towerDragTutorialContainer.get());
+                made->SetActive(false);
+                towerDragTutorialInstance = made;
+            }
+            // One listener for the program's life, however often the first level is opened.
+            if (towerButton && !tutorialListenerAdded_) {
+                if (auto* trigger = towerButton->gameObject().GetComponent<qv::EventTrigger>()) {
+                    qv::Ref<GameManager> self(this);
+                    trigger->on(qv::EventTriggerType::PointerDown).Add([self](const qv::PointerEventData&) {
+                        if (self) self->DestroyTutorialGhost();
+                    });
+                    tutorialListenerAdded_ = true;
+                }
+            }
+        }
+    }
+
+    // Step 18.
+    if (!cameFromStart) {
+        LevelSounds::PlayStartLevel();
+        showWhiteTint(false, 0);
+        for (const char* ghostName : {"GhostTutorial(Clone)", "GhostTutorialProlog(Clone)"})
+            if (qv::GameObject* ghost = qv::GameObject::Find(ghostName)) qv::Object::Destroy(ghost);
+        Show(restartFlareFx, false);
+    }
+
+    // Step 19.
+    houses.clear();
+    for (qv::GameObject* house : qv::GameObject::FindGameObjectsWithTag("House")) houses.emplace_back(house);
+    cameFromStart = false;
+    playedWin = false;
+    preparedScene = true;
+
+    // Step 20: the creep notice.
+    if (lvlmanager && lvlmanager->creepInterface) {
+        if (!creepedUI && creepedUIPrefab && boxController) {
+            qv::GameObject* notice = qv::Object::Instantiate(*creepedUIPrefab, &boxController->gameObject());
+            notice->SetActive(false);
+            creepedUI = notice;
+        }
+    } else {
+        DestroyIfAlive(creepedUI);
+    }
+
+    // Steps 21 and 22: the background.
+    DestroyIfAlive(lBloom);
+    DestroyIfAlive(cloudsVignette);
+    if (!currentLvlData || !lastMain || currentLvl <= lastMain->levelNum) PrepareBackground();
+
+    // Step 23: the level select and the menus.
+    LevelMenus::ChangeLevelsSortingLayer(*this, "GUI");
+    for (auto& piece : intermission) Show(piece, false);
+    Show(textStrawberriesFinal, false);
+    LevelMenus::pushGoodLevel(*this, currentLvl);
+    OkKoniecKonca = false;
+    LevelMenus::HideOptions(*this);
+
+    // Step 24: the warp cut-scene. Tinting its mask with the ambient colour comes with the
+    // warps work.
+    if (IS_PLENAR && LevelWin::ShouldStartWarpCutscene(*this) &&
+        (!LevelProgress::warpSwitchesUnlocked() || forceWarpNotUnlocked) && warpCutscenePrefab) {
+        qv::Object::Instantiate(*warpCutscenePrefab);
+        LevelProgress::SetWarpSwitchesUnlocked();
+    }
+
+    // Step 25.
+    SetControlsVisibility(false);
+}
+
+void GameManager::PrepareBackground() {
+    int k = 0;
+    bool keepGround = false;
+    if (currentLvlData) {
+        int g = currentLvlData->groundIndex;
+        if (g >= 0 && g <= 3) k = g;
+        else keepGround = true;
+    }
+    int groundK = k, bloomK = k, vignetteK = k;
+    if (warpzone) {
+        groundK = bloomK = vignetteK = 2;
+        keepGround = false;
+        LevelSounds::PlayMusicWarp();
+    } else {
+        LevelSounds::StopMusicWarp();
+    }
+    if (onWinterStage) {
+        groundK = 4;
+        vignetteK = 4;
+        bloomK = 5;
+        keepGround = false;
+    }
+    if (ground && !keepGround && groundK < static_cast<int>(grounds.size()))
+        ground->SetSprite(grounds[static_cast<size_t>(groundK)]);
+    if (vignetteK < static_cast<int>(vignettes.size()) && vignettes[static_cast<size_t>(vignetteK)]) {
+        qv::GameObject* v = qv::Object::Instantiate(*vignettes[static_cast<size_t>(vignetteK)], &gameObject());
+        v->transform().SetLocalPosition({-0.2f, -1, 10});
+        cloudsVignette = v;
+        if (auto* sprite = v->GetComponentInChildren<qv::SpriteRenderer>(true)) {
+            ambientColor = sprite->color();
+            if (qv::Camera* camera = qv::Camera::main()) camera->backgroundColor = ambientColor;
+        }
+    }
+    if (bloomK < static_cast<int>(blooms.size()) && blooms[static_cast<size_t>(bloomK)]) {
+        qv::GameObject* b = qv::Object::Instantiate(*blooms[static_cast<size_t>(bloomK)], &gameObject(), qv::Vec3{0, 0, 0});
+        b->transform().SetLocalScale({WorldWidth(), WorldHeight(), 1});
+        lBloom = b;
+    }
+}
+
+// ---- Frame loop ----
+
+void GameManager::Update() {
+    if (!isInstance_) return;
+    const float dt = qv::Time::deltaTime();
+    const float tweenScale = qv::TweenManager::Current().timeScale();
+
+    // 1. Restart shortcuts.
+    if (qv::Input::Current().GetMouseButtonDown(SDL_BUTTON_RIGHT) && restartInteractable()) Restart();
+    if (restartDown) {
+        restartTouchTime += dt;
+        if (restartTouchTime > 0.2f) {
+            RestartAll();
+            restartDown = false;
+        }
+    } else {
+        restartTouchTime = 0;
+    }
+
+    // 2 and 3.
+    timeOnLevel += dt;
+    CameraShake();
+
+    // 4 and 5.
+    LevelMenus::CheckHideOptions(*this);
+    LevelMenus::CheckHideLevels(*this);
+    LevelMenus::CheckHideMenu(*this);
+    LevelWin::EndingExplosions(*this);
+
+    // 6. The level's opening state.
+    if (timeOnLevel > 0.2f && !savedOriginal) {
+        SaveHistory();
+        savedOriginal = true;
+    }
+
+    // 7. The drag tutorial of the first level.
+    if (currentLvlPack == App::LevelPack::UNDEFINED && timeOnLevel > 5 && towerDragTutorialInstance &&
+        !towerDragTutorialInstance->activeSelf() && IsFirstMainLevel()) {
+        towerDragTutorialInstance->SetActive(true);
+        if (auto* animator = towerDragTutorialInstance->GetComponentInChildren<qv::Animator>()) {
+            std::string state(animator->currentStateName());
+            animator->Play(state, 0, 0);
+        }
+    }
+
+    // 8. Restart lock.
+    if (restartButtonLockTimer > 0) {
+        SetRestartInteractable(false);
+        restartButtonLockTimer -= dt * tweenScale;
+        if (restartButtonLockTimer <= 0) {
+            restartButtonLockTimer = 0;
+            if (firstLockedButton > 1 && !tintShown) SetRestartInteractable(true);
+        }
+    }
+
+    // 9. Pick lock.
+    if (buildTowerButtonLockTime > 0) buildTowerButtonLockTime = std::max(0.0f, buildTowerButtonLockTime - dt * tweenScale);
+
+    // 10. The snapshot of a settled turn.
+    if (timeToSave > 0) {
+        timeToSave -= dt;
+        if (timeToSave <= 0) {
+            timeToSave = 0;
+            SaveHistory();
+        }
+    }
+
+    // 11.
+    WinTest();
+}
+
+bool GameManager::IsFirstMainLevel() const {
+    App* app = App::Inst();
+    LevelList* mainLevels = app ? app->mainLevels() : nullptr;
+    if (!mainLevels || mainLevels->GetNormalLevels().empty()) return false;
+    return currentLvl == mainLevels->GetNormalLevels().front()->levelNum;
+}
+
+void GameManager::CameraShake() {
+    qv::Camera* camera = qv::Camera::main();
+    if (shakePower > 0.01f) {
+        shakePower *= 0.65f;
+        const float sigma = qv::Random::value() < 0.5f ? -1.0f : 1.0f;
+        if (camera) {
+            qv::Vec3 p = camera->transform().position();
+            camera->transform().SetPosition({sigma * shakePower, sigma * shakePower, p.z});
+        }
+    } else {
+        shakePower = 0;
+        if (camera) {
+            qv::Vec3 p = camera->transform().position();
+            camera->transform().SetPosition({0, 0, p.z});
+        }
+    }
+}
+
+void GameManager::WinTest() {
+    if (qv::GameObject::FindGameObjectsWithTag("House").empty() && !WinConditionIsHouses) return;
+    allPowered = true;
+    if (!preparedScene) return;
+    if (WinConditionIsHouses) {
+        allPowered = allPoweredSetNextFrame;
+        allPoweredSetNextFrame = checkedHousesAndCameTrue && lvlmanager &&
+                                 static_cast<int>(buildTowers.size()) == lvlmanager->allTowers;
+    } else {
+        for (const auto& house : houses) {
+            if (!house) continue; // a destroyed house is no longer one
+            if (house->GetComponent<WarpSwitch>()) continue;
+            HouseScript* script = house->GetComponent<HouseScript>();
+            if (!script || !script->powered) {
+                allPowered = false;
+                break;
+            }
+        }
+    }
+    if (!allPowered) {
+        timer = 0;
+        return;
+    }
+    if (!tintShown) {
+        // The win is handled once: from here no drag, no undo and no restart.
+        tintShown = true;
+        canDoActions = false;
+        SetRestartInteractable(false);
+    }
+    LevelWin::WinSequence(*this);
+}
+
+// ---- Towers ----
+
+void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, Tile& tile) {
+    buildTowers.emplace_back(qv::Ref<EventTriggerProxy>(button), qv::Ref<qv::GameObject>(&tower));
+    const bool warp = tile.HasWarp();
+    const float d = tile.Build(tower);
+    ScreenShake(0.08f);
+    setLockRestartFor(d + 0.2f + kLockRounding);
+    if (!warp && !tile.HasWarp()) {
+        if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
+        nextTurnRoutine = StartRoutine(NextTurnCoo(d + 0.2f));
+    }
+    LevelProgress::OnTowerBuild();
+    if (LevelProgress::TowersBuild() >= 100) LevelProgress::UnlockBuilderAchievement();
+    UpdateControlsTip(false);
+}
+
+void GameManager::ReturnTower() {
+    if (boxController) boxController->ReturnTower();
 }
 
 void GameManager::ScreenShake(float amount) { shakePower = amount; }
 
-void GameManager::spawnExplosion(qv::Transform& at, bool reverse) {
-    if (!bombExplosionPrefab) return;
-    // The reversed playback of a blast undone comes with the explosion's animation.
-    (void)reverse;
-    qv::Object::Instantiate(*bombExplosionPrefab, nullptr, at.position());
+void GameManager::setLockRestartFor(float time) {
+    restartButtonLockTimer = std::max(restartButtonLockTimer, time + kLockRounding);
+    SetRestartInteractable(false);
+    buildTowerButtonLockTime = std::max(restartButtonLockTimer, buildTowerButtonLockTime);
 }
+
+void GameManager::spawnExplosion(qv::Transform& target, bool reverse) {
+    if (!bombExplosionPrefab) return;
+    qv::GameObject* made = qv::Object::Instantiate(*bombExplosionPrefab, &gameObject(), target.position());
+    if (auto* animator = made->GetComponentInChildren<qv::Animator>()) animator->SetBool("reverse", reverse);
+}
+
+void GameManager::UpdateControlsTip(bool isTowerPicked) {
+    if (!displayedControls) return;
+    auto* image = displayedControls->GetComponentInChildren<qv::UiImage>(true);
+    if (!image) return;
+    App* app = App::Inst();
+    AppBuild* build = app ? app->currentBuild : nullptr;
+    if (!build) return;
+    const std::string& name = isTowerPicked ? build->towerPickedControls : build->towerHiddenControls;
+    const qv::Sprite* sprite = qv::SpriteAtlas::Current().Find(name);
+    image->SetSprite(sprite);
+    if (sprite)
+        if (auto* rect = image->gameObject().GetComponent<qv::RectTransform>())
+            rect->sizeDelta = {static_cast<float>(sprite->rect.width), static_cast<float>(sprite->rect.height)};
+}
+
+void GameManager::SetControlsVisibility(bool show) {
+    if (!displayedControls) return;
+    App* app = App::Inst();
+    AppBuild* build = app ? app->currentBuild : nullptr;
+    // Android TV detection comes with the start-up work; until then no device is one.
+    if (show && build && build->androidTVOnly) return;
+    displayedControls->SetActive(show);
+}
+
+void GameManager::DestroyTutorialGhost() { DestroyIfAlive(towerDragTutorialInstance); }
+
+void GameManager::showWhiteTint(bool fadeIn, float delay) {
+    if (!tint) return;
+    // The tint's fade in or out after `delay` comes with the screen-effects work.
+    (void)fadeIn;
+    (void)delay;
+    qv::Object::Instantiate(*tint);
+}
+
+bool GameManager::anyPlaceableTiles() {
+    if (!tileset) return false;
+    for (int y = 0; y < Tileset::MAP_HEIGHT; ++y)
+        for (int x = 0; x < Tileset::MAP_WIDTH; ++x)
+            if (Tile* tile = tileset->GetTileAt(x, y, true))
+                if (tile->powerLvl != 0 && !tile->IsBlocked()) return true;
+    return false;
+}
+
+void GameManager::UnlockNextTower(bool instant) {
+    if (tintShown) return;
+    if (timeOnLevel > 0.5f &&
+        ((lvlmanager && firstLockedButton >= lvlmanager->allTowers) || !anyPlaceableTiles()))
+        Show(restartFlareFx, true);
+    if (boxController) boxController->NextTower(instant);
+    ++towersHandedOut_;
+    firstLockedButton = std::min(firstLockedButton + 1, MAX_UNLOCKED_BUTTONS);
+    setLockRestartFor(0);
+}
+
+void GameManager::LockCurrentTower() {
+    if (lvlmanager && firstLockedButton - 1 <= lvlmanager->allTowers) Show(restartFlareFx, false);
+    if (boxController) boxController->PrevTower();
+}
+
+void GameManager::UpdateHousesBuiltStatus() {
+    if (!lvlmanager || !lvlmanager->isHouseBuildingLevel) return;
+    for (const auto& pair : buildTowers) {
+        if (!pair.tower) continue;
+        if (auto* ts = pair.tower->GetComponent<TowerScript>())
+            if (ts->collectingPower) houseStates.push_back(ts->collectedPower);
+    }
+    checkedHousesAndCameTrue = HouseGoals::UpdateGoalStatus(*this, houseStates);
+    houseStates.clear();
+}
+
+void GameManager::Reset() {
+    if (towerspawner) towerspawner->Reset(nullptr);
+    if (towerButton) {
+        towerButton->ReturnTower();
+        towerButton->Lock();
+    }
+}
+
+void GameManager::SetRestartInteractable(bool interactable) {
+    if (restartButton) restartButton->SetInteractable(interactable);
+}
+
+bool GameManager::restartInteractable() const { return restartButton && restartButton->interactable(); }
+
+// ---- Turns ----
+
+qv::Routine GameManager::NextTurnCoo(float delay) {
+    co_await qv::Wait{delay};
+    UpdateHousesBuiltStatus();
+    NextTurn();
+    if (tileset) {
+        qv::Ref<Tileset> board = tileset;
+        Invoke("ToggleRocks", 0.7f, [board] {
+            if (board) board->ToggleRocks(false);
+        });
+    }
+    const float t = std::max(restartButtonLockTimer, kLockRounding);
+    timeToSave = t;
+    co_await qv::Wait{t};
+    UnlockNextTower(false);
+    nextTurnRoutine = {};
+}
+
+std::vector<TurnSubscribers::Subscriber> GameManager::SortDelegates(const TurnSubscribers& list) const {
+    std::vector<TurnSubscribers::Subscriber> sorted = list.subscribers();
+    auto key = [](const TurnSubscribers::Subscriber& s) {
+        const Worm* worm = dynamic_cast<const Worm*>(s.owner.get());
+        return worm ? worm->turnOrder : -1;
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    return sorted;
+}
+
+void GameManager::NextTurn() {
+    if (!onNextTurn.empty())
+        for (const auto& s : SortDelegates(onNextTurn))
+            if (s.owner && s.handler) s.handler(turnId);
+    qv::Log::Info("Next turn " + std::to_string(turnId));
+    ++turnId;
+}
+
+void GameManager::UndoTurn() {
+    --turnId;
+    qv::Log::Info("Undo turn " + std::to_string(turnId));
+    if (!onUndoTurn.empty())
+        for (const auto& s : SortDelegates(onUndoTurn))
+            if (s.owner && s.handler) s.handler(turnId);
+}
+
+// ---- History ----
+
+void GameManager::SaveHistory() {
+    qv::Log::Info("SaveHistory " + std::to_string(backHistory.size()));
+    BoardSnapshot board{};
+    if (tileset) {
+        for (size_t r = 0; r < board.size() && r < tileset->tiles.size(); ++r) {
+            const auto& row = tileset->tiles[r].row;
+            for (size_t c = 0; c < board[r].size() && c < row.size(); ++c)
+                if (row[c])
+                    if (Tile* tile = row[c]->GetComponent<Tile>()) board[r][c] = tile->powerLvl;
+        }
+    }
+    backHistory.push_back(board);
+    HouseSnapshot snapshot;
+    for (const auto& house : houses) {
+        HouseScript* script = house ? house->GetComponent<HouseScript>() : nullptr;
+        snapshot.push_back(script ? script->currentResources : std::vector<int32_t>{});
+    }
+    houseHistory.push_back(std::move(snapshot));
+}
+
+void GameManager::RestoreFromHistory() {
+    if (backHistory.empty() || houseHistory.empty()) return;
+    const BoardSnapshot& board = backHistory.back();
+    if (tileset) {
+        for (size_t r = 0; r < board.size() && r < tileset->tiles.size(); ++r) {
+            const auto& row = tileset->tiles[r].row;
+            for (size_t c = 0; c < board[r].size() && c < row.size(); ++c)
+                if (row[c])
+                    if (Tile* tile = row[c]->GetComponent<Tile>()) tile->PowerChange(nullptr, board[r][c], true);
+        }
+    }
+    const HouseSnapshot& snapshot = houseHistory.back();
+    for (size_t i = 0; i < houses.size() && i < snapshot.size(); ++i) {
+        HouseScript* script = houses[i] ? houses[i]->GetComponent<HouseScript>() : nullptr;
+        if (!script) continue;
+        script->currentResources = snapshot[i];
+        script->UpdateResources(0);
+    }
+}
+
+// ---- Undo and restart ----
+
+void GameManager::restartSingle() {
+    if (towerspawner) towerspawner->ReturnTower();
+    if (buildTowers.empty()) {
+        if (boxController) boxController->ReturnTower();
+        return;
+    }
+    restartUsed = true;
+    buildTowerButtonLockTime += 0.22f;
+    if (tileset) {
+        qv::Ref<Tileset> board = tileset;
+        Invoke("ToggleRocksBack", 1.0f / 15.0f, [board] {
+            if (board) board->ToggleRocks(true);
+        });
+    }
+    if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
+    nextTurnRoutine = {};
+    // A turn stopped before it settled takes no snapshot afterwards.
+    timeToSave = 0;
+    if (tileset && lvlmanager) {
+        const int wx = static_cast<int>(std::trunc(lvlmanager->windDirection.x));
+        const int wy = static_cast<int>(std::trunc(lvlmanager->windDirection.y));
+        if (wx != 0 || wy != 0) tileset->ShiftResources(-wx, -wy, true);
+    }
+    // Only a turn that was played is reverted: a tower whose turn had not come yet (or a tower
+    // on a warp) has nothing for the subscribers to take back, and the tray moved on only for
+    // towers it was asked to hand out after.
+    const int built = static_cast<int>(buildTowers.size());
+    if (turnId >= built) UndoTurn();
+    if (towersHandedOut_ > built) {
+        LockCurrentTower();
+        --towersHandedOut_;
+    }
+    ButtonTowerPair last = buildTowers.back();
+    buildTowers.pop_back();
+    if (towerspawner && last.button && last.tower) towerspawner->ReturnTower(*last.button, *last.tower);
+    firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);
+
+    // The histories keep the opening state and one state per remaining settled tower.
+    const size_t keep = buildTowers.size() + 1;
+    while (backHistory.size() > keep) backHistory.pop_back();
+    while (houseHistory.size() > keep) houseHistory.pop_back();
+    qv::Log::Info("UndoHistory " + std::to_string(backHistory.size()));
+    if (backHistory.size() == keep && houseHistory.size() == keep)
+        RestoreFromHistory();
+    else
+        qv::Log::Error("UndoHistory: no snapshot of the state to go back to");
+
+    if (buildTowers.empty()) SetRestartInteractable(false);
+}
+
+void GameManager::Restart() {
+    if (!canDoActions || restartButtonLockTimer > 0 || (lvlmanager && lvlmanager->creepInterface)) return;
+    LevelSounds::PlayButtonClick();
+    restartSingle();
+    UpdateHousesBuiltStatus();
+}
+
+bool GameManager::RestartAll() {
+    if (!canDoActions || restartButtonLockTimer > 0 || (lvlmanager && lvlmanager->creepInterface)) return false;
+    const size_t n = buildTowers.size();
+    const bool returned = towerspawner ? towerspawner->ReturnTower() : false;
+    if (n == 0) return returned;
+    StartRoutine(restartCoo());
+    SetRestartInteractable(false);
+    restartUsed = true;
+    UpdateHousesBuiltStatus();
+    return true;
+}
+
+qv::Routine GameManager::restartCoo() {
+    while (!buildTowers.empty()) {
+        restartSingle();
+        co_await qv::Wait{0.1};
+    }
+}
+
+void GameManager::checkHoldRestart() {
+    if (restartInteractable()) restartDown = true;
+}
+
+void GameManager::checkUpRestart() { restartDown = false; }

@@ -253,6 +253,9 @@ public:
 
     // Whether the restart button can be used now.
     bool restartInteractable() const;
+    // The rating countdown a phone starts with, from the towers used to win each main level
+    // (negative or missing: never won).
+    static int32_t RatePromptCountdownFor(const std::vector<int32_t>& towersUsedToWin);
 
 private:
     void FirstActivation();
@@ -261,9 +264,14 @@ private:
     void WinTest();
     void PrepareBackground();
     void RestoreFromHistory();
+    bool IsFirstMainLevel() const;
     static float RoundedLock() { return 1.0f / 30.0f; }
 
     bool isInstance_ = false;
     bool firstActivationDone_ = false;
+    bool tutorialListenerAdded_ = false;
+    // Towers the tray has been asked to hand out in this level, without the cap of
+    // firstLockedButton; undo steps the tray back only for those.
+    int32_t towersHandedOut_ = 0;
     int sceneLoadedHandler_ = 0;
 };
