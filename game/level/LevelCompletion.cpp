@@ -138,6 +138,13 @@ void LevelCompletion::Start() {
     }
 }
 
+void LevelCompletion::LateUpdate() {
+    if (!winStarted_ || winFrame_ == qv::Time::frameCount()) return;
+    GameManager* gm = GameManager::instance ? GameManager::instance.get() : nullptr;
+    if (!gm || &gm->gameObject() != &gameObject() || !gm->tintShown || !gm->preparedScene) return;
+    EveryWinFrame(*gm);
+}
+
 void LevelCompletion::OnDestroy() {
     if (sceneLoadedHandler_) {
         if (qv::Engine* engine = qv::Engine::TryCurrent()) engine->scenes.sceneLoaded.Remove(sceneLoadedHandler_);
@@ -337,6 +344,7 @@ void LevelCompletion::StartFakeEndingShake(GameManager& gm) {
 }
 
 void LevelCompletion::EveryWinFrame(GameManager& gm) {
+    winFrame_ = qv::Time::frameCount();
     const bool lastLevel = IsLastMainLevel(gm);
     // 1.
     if (gm.timer > WIN_SOUND_TIME && !gm.playedWin && !lastLevel) {

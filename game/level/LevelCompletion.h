@@ -109,6 +109,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps a started win going in frames the controller's win test skips: the ending hides
+    // every house, and a level without houses is no longer tested.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -125,6 +128,8 @@ private:
     static bool IsLastMainScene(const std::string& sceneName);
 
     bool winStarted_ = false;
+    // The frame in which the sequence last ran.
+    int64_t winFrame_ = -1;
     int sceneLoadedHandler_ = 0;
     qv::SequenceHandle endingSequence_;
     qv::Ref<qv::TimelinePlayer> endingPlayer_;
