@@ -127,8 +127,12 @@ public:
     }
 
     // Loads a level file as the active scene; the controller prepares it.
-    void Load(const std::string& file) {
-        std::string path = Fixture(file);
+    void Load(const std::string& file) { LoadPath(Fixture(file), file); }
+    // One of the game's own levels.
+    void LoadGameLevel(const std::string& file) {
+        LoadPath(std::string(QUORVANE_ASSETS) + "/levels/" + file, file);
+    }
+    void LoadPath(const std::string& path, const std::string& file) {
         std::string scene = file + "#" + std::to_string(loads++);
         engine->scenes.RegisterScene(scene, [path, this](qv::Scene&) {
             return LevelBuilder::Load(path, templates);
@@ -141,6 +145,7 @@ public:
     }
 
     void Frame() { runner->StepFrame(qv::HeadlessRunner::kFrameStep); }
+    qv::Input& input() { return qv::Input::Current(); }
     void Run(double seconds) { runner->RunFor(seconds); }
     double Now() const { return engine->time.time; }
 
@@ -163,6 +168,7 @@ public:
     // The player's move: pick the offered tower and drop it on the cell. False when the pick is
     // refused. The tower lands (or flies back) in the frames that follow.
     bool Pick() { return button->PickTower(nullptr); }
+    void Undo();
     bool Drop(int x, int y) {
         if (!Pick()) return false;
         qv::GameObject* tower = spawner->draggedTowerInstance.get();

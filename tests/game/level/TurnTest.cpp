@@ -214,27 +214,38 @@ TEST_F(LevelTest, TowerOnAWarpStartsNoTurnAndRecordsNoHistory) {
     EXPECT_EQ(Count("NextTower False"), 0) << "no next tower: the level is being left";
 }
 
+// One undo: the player's, or after a win (which refuses it) the undo without checks.
+void LevelTest::Undo() {
+    if (GameManager::canDoActions) gm->Restart();
+    else gm->restartSingle();
+}
+
 // Any sequence of placements and undos, undone back to the start, gives the opening state;
 // and every undo gives back exactly the state recorded after the turn before.
 TEST_F(LevelTest, RandomPlayUndoneRestoresEveryRecordedState) {
     struct Case {
-        const char* level;
+        std::string level;
         unsigned seed;
+        bool gameLevel;
     };
-    const std::vector<Case> cases = {
-        {"level_turns.json", 1}, {"level_turns.json", 2}, {"level_turns.json", 3},
-        {"level_loop.json", 4},  {"level_loop.json", 5},  {"level_warp.json", 6},
+    std::vector<Case> cases = {
+        {"level_turns.json", 1, false}, {"level_turns.json", 2, false}, {"level_turns.json", 3, false},
+        {"level_loop.json", 4, false},  {"level_loop.json", 5, false},  {"level_warp.json", 6, false},
     };
+    // The game's first ten levels, two plays each.
+    for (unsigned i = 0; i < 10; ++i)
+        for (unsigned seed : {11u, 12u}) cases.push_back({"LVL" + std::to_string(i) + ".json", seed * 10 + i, true});
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.level) + " seed " + std::to_string(c.seed));
-        Load(c.level);
+        SCOPED_TRACE(c.level + " seed " + std::to_string(c.seed));
+        if (c.gameLevel) LoadGameLevel(c.level);
+        else Load(c.level);
         ASSERT_TRUE(WaitForTower());
         std::mt19937 rng(c.seed);
         std::vector<State> states = {Capture()};
         for (int step = 0; step < 14; ++step) {
             const bool undo = !gm->buildTowers.empty() && rng() % 3 == 0;
             if (undo) {
-                gm->Restart();
+                Undo();
                 ASSERT_TRUE(Settle());
                 states.pop_back();
                 ASSERT_EQ(Capture(), states.back()) << "step " << step << "\n" << Describe(Capture()) << "\n"
@@ -251,12 +262,13 @@ TEST_F(LevelTest, RandomPlayUndoneRestoresEveryRecordedState) {
                 continue; // refused: a crystal in reach
             }
             ASSERT_TRUE(Settle());
+            states.push_back(Capture());
+            if (gm->tintShown) break; // won: the play ends here
             ASSERT_EQ(gm->backHistory.size(), gm->buildTowers.size() + 1);
             ASSERT_EQ(gm->turnId, static_cast<int>(gm->buildTowers.size()));
-            states.push_back(Capture());
         }
         while (!gm->buildTowers.empty()) {
-            gm->Restart();
+            Undo();
             ASSERT_TRUE(Settle());
             states.pop_back();
             ASSERT_EQ(Capture(), states.back()) << Describe(Capture()) << "\n" << Describe(states.back());
