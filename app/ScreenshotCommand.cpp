@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneCapture.h"
+#include "game/GameContent.h"
 #include "game/board/BoardScreenshot.h"
 
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
@@ -50,6 +51,10 @@ int RunScreenshot(const Args& args) {
         case BoardScreenshot::Result::Ok: break;
         }
     } else {
+        // Scenes may hold the game's own components, not only the engine's.
+        request.prepare = [&request](qv::Engine& engine) {
+            return GameContent::Prepare(engine, request.assetsFolder);
+        };
         switch (qv::SceneCapture::Render(request, picture)) {
         case qv::SceneCapture::Result::BadContent: return 2;
         case qv::SceneCapture::Result::NoRenderer: return 1;

@@ -9,8 +9,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
 #include "game/controls/BoxController.h"
+#include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/IsOverUI.h"
+#include "game/controls/RestartButtonHook.h"
 #include "game/controls/TowerBox.h"
 #include "game/controls/TowerSpawnerPro.h"
 
@@ -59,4 +61,13 @@ void ControlsComponents::Register(qv::ComponentRegistry& r) {
         f.Read("towerPlacementSqueezeStrength", c.towerPlacementSqueezeStrength);
     });
     r.Register<IsOverUI>("IsOverUI");
+    r.Register<CameraFit>("CameraFit", [](CameraFit& c, qv::FieldReader& f) {
+        qv::Vec2 min{c.content.x, c.content.y}, size{c.content.width, c.content.height};
+        f.Read("contentMin", min);
+        f.Read("contentSize", size);
+        c.content = {min.x, min.y, size.x, size.y};
+        f.Read("artPixelsPerUnit", c.artPixelsPerUnit);
+        f.Read("wholePixels", c.wholePixels);
+    });
+    r.Register<RestartButtonHook>("RestartButtonHook");
 }

@@ -13,6 +13,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
+#include "game/board/TowerScript.h"
 #include "game/content/LVLsettings.h"
 #include "game/controls/ControlsSounds.h"
 #include "game/controls/EventTriggerProxy.h"
@@ -35,9 +36,13 @@ void SetChildActive(qv::GameObject& tower, const char* child, bool active) {
     if (qv::GameObject* c = tower.FindChild(child)) c->SetActive(active);
 }
 
+// The tower's picture: its "Body" child's renderer; towers drawn by their own object (the
+// shared tower templates) name that renderer as their TowerScript's sprite.
 qv::SpriteRenderer* BodyRenderer(qv::GameObject& tower) {
-    qv::GameObject* body = tower.FindChild("Body");
-    return body ? body->GetComponent<qv::SpriteRenderer>() : nullptr;
+    if (qv::GameObject* body = tower.FindChild("Body")) return body->GetComponent<qv::SpriteRenderer>();
+    if (TowerScript* ts = tower.GetComponent<TowerScript>())
+        if (ts->sprite) return ts->sprite.get();
+    return tower.GetComponent<qv::SpriteRenderer>();
 }
 
 bool HasTowerScript(const qv::ObjectTemplate& t) {
