@@ -81,9 +81,9 @@ void ExpectLikeStored(const qv::Image& picture, const std::string& name) {
 
 // To refresh a stored picture after a deliberate change of the controls' looks, delete it,
 // run this test (it writes the new one) and look at it before committing.
-TEST(TrayImage, TheTrayWithItsFirstTowerAtTheGateMatchesTheStoredPictures) {
+TEST(TrayImage, TheTrayWithItsFirstTowerAtTheGateMatchesTheStoredPicturesAtThreeShapes) {
     struct Case { int width, height; const char* file; };
-    for (Case c : {Case{640, 360, "tray.png"}, Case{512, 384, "tray_4x3.png"}}) {
+    for (Case c : {Case{640, 360, "tray.png"}, Case{512, 384, "tray_4x3.png"}, Case{840, 360, "tray_21x9.png"}}) {
         SCOPED_TRACE(c.file);
         BoardTemplates templates;
         qv::CaptureRequest request;
