@@ -9,6 +9,7 @@
 #include "engine/ui/UiContent.h"
 #include "game/board/BoardComponents.h"
 #include "game/controls/ControlsComponents.h"
+#include "game/level/CompletionComponents.h"
 #include "game/level/LevelMenuComponents.h"
 #include "game/progress/ProgressComponents.h"
 
@@ -30,4 +31,5 @@ void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     ControlsComponents::Register(registry);
     ProgressComponents::Register(registry);
     LevelMenuComponents::Register(registry);
+    CompletionComponents::Register(registry);
 }
