@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/storage/Settings.h"
 #include "tests/game/completion/CompletionTestKit.h"
 
@@ -405,4 +406,31 @@ TEST_F(CompletionTest, LastLevelPlaysTheEndingAndLoadsTheEndAtSixtySevenSeconds)
     EXPECT_FLOAT_EQ(completion->musicVolume, 1.0f);
     EXPECT_TRUE(Saved().towersUsedToWin.at(4) == 1);
     app->final = nullptr;
+}
+
+// The game's own catalogue names its end, fake-end and final scenes, and each of them opens.
+TEST(CompletionContent, SpecialScenesOfTheGamesCatalogueOpen) {
+    qv::EngineOptions options;
+    options.logToStderr = false;
+    options.readEnvironment = false;
+    qv::Engine engine(options);
+    ASSERT_TRUE(GameContent::Prepare(engine, QUORVANE_ASSETS, qv::AudioOutput::Silent));
+    engine.System<qv::ContentLibrary>().SetFolders({QUORVANE_ASSETS});
+    std::string error;
+    std::unique_ptr<Catalogue> catalogue = Catalogue::Read(std::string(QUORVANE_ASSETS) + "/catalogue.json", error);
+    ASSERT_TRUE(catalogue) << error;
+    const App& app = *catalogue->app;
+    LevelSceneSource source;
+    source.folders.emplace_back(std::string(QUORVANE_ASSETS) + "/levels");
+    source.Install(engine);
+    ASSERT_TRUE(app.currentBuild);
+    EXPECT_TRUE(app.currentBuild->showEndingCutscene);
+    for (const LevelData* special : {app.end(), app.fakeEnd, app.final}) {
+        ASSERT_NE(special, nullptr);
+        SCOPED_TRACE(special->GetSceneName());
+        EXPECT_EQ(app.GetLevelFromAll(special->GetSceneName()), special);
+        ASSERT_NE(engine.scenes.LoadSceneNow(special->GetSceneName()), nullptr);
+        if (special == app.final) EXPECT_NE(qv::GameObject::FindWithTag("Tileset"), nullptr) << "a level like any other";
+        else EXPECT_NE(qv::Camera::main(), nullptr) << "a screen of its own, with its camera";
+    }
 }
