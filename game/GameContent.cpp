@@ -10,6 +10,7 @@
 #include "game/board/BoardComponents.h"
 #include "game/controls/ControlsComponents.h"
 #include "game/level/CompletionComponents.h"
+#include "game/level/LevelComponents.h"
 #include "game/level/LevelMenuComponents.h"
 #include "game/progress/ProgressComponents.h"
 
@@ -29,6 +30,7 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     BoardComponents::Register(registry);
     ControlsComponents::Register(registry);
+    LevelComponents::Register(registry);
     ProgressComponents::Register(registry);
     LevelMenuComponents::Register(registry);
     CompletionComponents::Register(registry);

@@ -25,7 +25,6 @@
 #include "game/board/WarpSwitch.h"
 #include "game/board/Worm.h"
 #include "game/content/LVLsettings.h"
-#include "game/level/GameManager.h"
 
 namespace {
 
@@ -91,31 +90,6 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.Read("creepInterface", c.creepInterface);
         f.Read("isHouseBuildingLevel", c.isHouseBuildingLevel);
         f.Read("houseGoals", c.houseGoals);
-    });
-    r.Register<GameManager>("GameManager", [](GameManager& c, qv::FieldReader& f) {
-        f.Read("delayPowerFx", c.delayPowerFx);
-        f.Read("delayPowerLargeFx", c.delayPowerLargeFx);
-        f.ReadTemplate("CrystalPrefab", c.CrystalPrefab);
-        f.ReadTemplate("WaterPrefab", c.WaterPrefab);
-        f.ReadTemplate("CrystalSpreadPrefab", c.CrystalSpreadPrefab);
-        f.ReadTemplate("CrystalSpread0Prefab", c.CrystalSpread0Prefab);
-        f.ReadTemplate("CrystalSpread1Prefab", c.CrystalSpread1Prefab);
-        f.ReadTemplate("CrystalSpread2Prefab", c.CrystalSpread2Prefab);
-        f.ReadTemplate("WaterSpreadPrefab", c.WaterSpreadPrefab);
-        f.ReadTemplate("WaterSpread0Prefab", c.WaterSpread0Prefab);
-        f.ReadTemplate("WaterSpread1Prefab", c.WaterSpread1Prefab);
-        f.ReadTemplate("WaterSpread2Prefab", c.WaterSpread2Prefab);
-        f.ReadTemplate("towerCreepPrefab", c.towerCreepPrefab);
-        f.ReadTemplate("powerUpFlashEffect", c.powerUpFlashEffect);
-        f.ReadTemplate("waterUpFlashEffect", c.waterUpFlashEffect);
-        f.ReadTemplate("explosionPrefab", c.explosionPrefab);
-        f.ReadTemplate("edgeTeleportersPrefab", c.edgeTeleportersPrefab);
-        f.ReadTemplate("bubbleSmile", c.bubbleSmile);
-        f.ReadTemplate("bubbleCreep", c.bubbleCreep);
-        f.Read("powerOff", c.powerOff);
-        f.Read("powerOn", c.powerOn);
-        f.Read("waterOff", c.waterOff);
-        f.Read("waterOn", c.waterOn);
     });
     r.Register<ToggleRocks>("ToggleRocks", [](ToggleRocks& c, qv::FieldReader& f) { f.Read("blocking", c.blocking); });
     r.Register<EnemyCrystal>("EnemyCrystal");
