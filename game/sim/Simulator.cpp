@@ -28,6 +28,7 @@
 #include "game/content/LVLsettings.h"
 #include "game/controls/BoxController.h"
 #include "game/controls/EventTriggerProxy.h"
+#include "game/controls/TowerBox.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
 #include "game/progress/SaveControl.h"
@@ -211,10 +212,19 @@ bool Simulator::IsSettled() const {
     EventTriggerProxy* button = gm->towerButton.get();
     if (!button) return true;
     if (button->drag || button->drop) return false;
-    if (button->towerPrefab && !button->locked) return true;
-    // The tray has no tower left: nothing at the gate and nothing on its way there.
+    // Offered and unlocked: the cover is open and the button takes presses. The button is
+    // enabled by the cover's flash a moment after the cover opens, so both are waited for.
+    if (button->towerPrefab && !button->locked) {
+        qv::Button* press = button->ButtonComponent();
+        return !press || press->enabled();
+    }
+    // The tray has no tower left: every box has passed the gate. The button keeps the last
+    // tower it offered, under its closed cover, once that tower has been built.
     BoxController* tray = gm->boxController.get();
-    return !button->towerPrefab && (!tray || tray->moving == 0);
+    if (!tray) return !button->towerPrefab;
+    for (const auto& box : tray->boxes)
+        if (box && box->SlotId() >= 0) return false;
+    return true;
 }
 
 bool Simulator::Settle() {

@@ -84,6 +84,8 @@ std::string Play(const fs::path& file) {
     if (state.is_discarded()) return "the output is not one JSON object:\n" + out.str();
 
     std::string diff;
+    // Every case ends settled unless it says otherwise.
+    if (!expect.contains("settled") && state.value("settled", false) != true) diff += "  the run did not settle\n";
     for (const auto& [key, value] : expect.items()) {
         if (!state.contains(key)) {
             diff += "  \"" + key + "\" is missing from the state\n";
@@ -96,8 +98,6 @@ std::string Play(const fs::path& file) {
 }
 
 TEST(ReplayTest, EveryReplayCasePlaysAsRecorded) {
-    if (!fs::exists(fs::path(QUORVANE_ASSETS) / "scenes" / (std::string(Simulator::kGameScene) + ".json")))
-        GTEST_SKIP() << "the game scene is not in the assets yet";
     fs::path folder = kRoot / "tests" / "replays";
     std::vector<fs::path> cases;
     for (const auto& entry : fs::directory_iterator(folder))

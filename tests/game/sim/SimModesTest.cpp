@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -12,7 +11,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 std::vector<Json> Trace(const std::string& level, const std::string& actions, bool fixedStep) {
@@ -31,8 +29,6 @@ std::vector<Json> Trace(const std::string& level, const std::string& actions, bo
 }
 
 TEST(SimModesTest, FastForwardAndFixedStepsEndOnTheSameBoard) {
-    if (!fs::exists(fs::path(QUORVANE_ASSETS) / "scenes" / (std::string(Simulator::kGameScene) + ".json")))
-        GTEST_SKIP() << "the game scene is not in the assets yet";
     struct Case {
         const char* level;
         const char* actions;
