@@ -1,23 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "game/level/LevelSelectMenu.h"
 
 class GameManager;
 
-// The level select, the options window and the side menu as the level controller drives them.
-// Placeholder: filled by the level-select and menus work.
+// The level select, the options window and the side menu as the level controller drives them:
+// each call goes to the scene's LevelSelectMenu, and does nothing in a scene without one.
 class LevelMenus {
 public:
-    static void ShowNormalLevels(GameManager&) {}
-    // The display language chosen by the player or the system (translations work).
+    static void ShowNormalLevels(GameManager&) { With([](LevelSelectMenu& m) { m.ShowNormalLevels(); }); }
+    // The display language chosen by the player or the system; English until the translations
+    // work fills it in.
     static int32_t getUserLanguageId() { return 0; }
-    static void ClickLanguage(GameManager&, int32_t) {}
-    static void SetupLevelSelect(GameManager&) {}
-    static void ChangeLevelsSortingLayer(GameManager&, const char*) {}
-    static void pushGoodLevel(GameManager&, int32_t) {}
-    static void HideOptions(GameManager&) {}
+    static void ClickLanguage(GameManager&, int32_t which) {
+        With([which](LevelSelectMenu& m) { m.ClickLanguage(which); });
+    }
+    static void SetupLevelSelect(GameManager&) { With([](LevelSelectMenu& m) { m.SetupLevelSelect(); }); }
+    static void ChangeLevelsSortingLayer(GameManager&, const char* layer) {
+        With([layer](LevelSelectMenu& m) { m.ChangeLevelsSortingLayer(layer); });
+    }
+    static void pushGoodLevel(GameManager&, int32_t which) {
+        With([which](LevelSelectMenu& m) { m.pushGoodLevel(which); });
+    }
+    static void HideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.HideOptions(); }); }
     // Close the options, the level select and the side menu on a click outside them.
-    static void CheckHideOptions(GameManager&) {}
-    static void CheckHideLevels(GameManager&) {}
-    static void CheckHideMenu(GameManager&) {}
+    static void CheckHideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideOptions(); }); }
+    static void CheckHideLevels(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideLevels(); }); }
+    static void CheckHideMenu(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideMenu(); }); }
+
+private:
+    template <class Call>
+    static void With(Call call) {
+        if (LevelSelectMenu* menu = LevelSelectMenu::instance.get()) call(*menu);
+    }
 };
