@@ -64,7 +64,6 @@ Result Sim(const std::vector<std::string>& args) {
 const std::string kLevels = std::string(QUORVANE_ASSETS) + "/levels/";
 
 // Playing needs the persistent game scene (level controller, tray, buttons) in the assets.
-bool HasGameScene() { return fs::exists(fs::path(QUORVANE_ASSETS) / "scenes" / "game.json"); }
 
 TEST(SimCommandTest, BadArgumentsAndBadContentExitWithTwoAndSayWhy) {
     fs::path dir = Scratch("bad");
@@ -105,7 +104,6 @@ TEST(SimCommandTest, HelpListsEveryOptionAndExitsWithZero) {
 }
 
 TEST(SimCommandTest, ARunPrintsOneStateWithEveryKeyAndATraceOnePerAction) {
-    if (!HasGameScene()) GTEST_SKIP() << "the game scene is not in the assets yet";
     Result r = Sim({"--scene", "LVL0", "--actions", "place 1 2; undo; place 2 1", "--log"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
@@ -133,7 +131,6 @@ TEST(SimCommandTest, ARunPrintsOneStateWithEveryKeyAndATraceOnePerAction) {
 }
 
 TEST(SimCommandTest, ProgressIsKeptInTheGivenDataFolderAndALevelOfOnesOwnCanBePlayed) {
-    if (!HasGameScene()) GTEST_SKIP() << "the game scene is not in the assets yet";
     fs::path data = Scratch("data");
     fs::path mine = Scratch("levels");
     // A campaign of one's own: two levels; after the first is won the game moves on to the second.
