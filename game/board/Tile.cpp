@@ -23,6 +23,7 @@
 #include "game/content/App.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelCompletion.h"
 
 using Offset = TowerScript::PowerOffset;
 
@@ -235,7 +236,7 @@ float Tile::Build(qv::GameObject& tower) {
     tower.SetParent(&gameObject());
     tower.transform().SetPosition(transform().position() - qv::Vec3{0, 0.05f, 0});
     if (qv::GameObject* strawberry = GetStrawberry()) {
-        // The level controller's GotStrawberry comes with the strawberries work.
+        LevelCompletion::GotStrawberry(*gm);
         if (auto* s = strawberry->GetComponent<StrawberryScript>()) s->KillMe();
     }
     float result = 0;

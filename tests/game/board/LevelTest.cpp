@@ -259,3 +259,17 @@ TEST_F(BoardTest, DragPreviewLightsTheMarkers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoardTest, BuildingOnAStrawberryCollectsItForTheLevel) {
+    ASSERT_TRUE(LoadText(LevelText(kRows, R"({"kind": "strawberry", "at": [2, 1]})")));
+    Settle();
+    GameManager::strawberryGot = 0;
+    ASSERT_NE(At(2, 1)->GetStrawberry(), nullptr);
+    Place(0, 2, 1);
+    Run(1.0);
+    EXPECT_EQ(GameManager::strawberryGot, 1) << "a tower built on the strawberry collects it at once";
+}
+
+} // namespace
