@@ -1,23 +1,34 @@
 #include <cstdio>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
-#include "engine/render/RenderContent.h"
+#include "engine/core/Log.h"
+#include "engine/input/ControllerService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
+#include "game/GameContent.h"
+#include "game/GameStart.h"
+#include "game/content/Catalogue.h"
 
-// quorvane play (and quorvane with no command): the game in a window.
+// quorvane play (and quorvane with no command): the game in a window, on the first level of the
+// catalogue (or the level file given), started the way `quorvane sim` starts it. Winning a level
+// moves on to the next. `--scene NAME` opens one scene on its own instead (the demo scene).
 int RunPlay(const Args& args) {
-    std::string scene = "demo";
+    std::string scene;
+    std::string level;
     std::string dataDir;
     std::string assets = QUORVANE_ASSETS;
     int frameLimit = 0;
     qv::WindowOptions window;
-    CommandLine line("quorvane [play] [--scene NAME] [--size WxH] [--data-dir DIR]",
-                     "Plays in a resizable window; F11 or Alt+Enter toggles full screen.");
-    line.AddOption("--scene", "NAME", "the scene to open (default demo)",
+    CommandLine line("quorvane [play] [--level FILE | --scene NAME] [--size WxH] [--data-dir DIR]",
+                     "Plays in a resizable window, from the first level of the catalogue; "
+                     "F11 or Alt+Enter toggles full screen.");
+    line.AddOption("--level", "FILE", "start on this level file instead of the catalogue's first level",
+                   [&](const std::string& v) { level = v; return !v.empty(); });
+    line.AddOption("--scene", "NAME", "open only this scene, without the game (e.g. demo)",
                    [&](const std::string& v) { scene = v; return !v.empty(); });
     line.AddOption("--size", "WxH", "the window's size in pixels (default 1280x720)",
                    [&](const std::string& v) { return CommandLine::ParseSize(v, window.width, window.height); });
@@ -32,6 +43,10 @@ int RunPlay(const Args& args) {
     case CommandLine::Outcome::Bad: return 2;
     case CommandLine::Outcome::Run: break;
     }
+    if (!scene.empty() && !level.empty()) {
+        std::fputs("quorvane play takes --level FILE or --scene NAME, not both\n", stderr);
+        return 2;
+    }
 
     qv::Engine engine;
     if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
@@ -39,13 +54,34 @@ int RunPlay(const Args& args) {
     if (!backend) return 1;
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
-    if (!qv::RenderContent::Prepare(engine, assets)) return 2;
-    if (!engine.scenes.LoadSceneNow(scene)) {
-        qv::Log::Error("cannot load the scene '" + scene + "'");
-        return 2;
-    }
+    if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
+    qv::ControllerService::Current().Initialize();
+
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
+    std::unique_ptr<Catalogue> catalogue;
+    if (!scene.empty()) {
+        if (!engine.scenes.LoadSceneNow(scene)) {
+            qv::Log::Error("cannot load the scene '" + scene + "'");
+            return 2;
+        }
+    } else {
+        GameStart::Options start;
+        start.assets = assets;
+        start.levelFile = level;
+        std::string levelScene, error;
+        if (!GameStart::Prepare(engine, start, catalogue, levelScene, error) ||
+            !GameStart::OpenGameScene(engine, error)) {
+            qv::Log::Error("quorvane: " + error);
+            return 2;
+        }
+        // The game scene's objects wake in one frame; the level is chosen after it.
+        if (!runner.RunFrame(1.0f / 60.0f)) return 0;
+        if (!GameStart::ChooseLevel(engine, levelScene, error)) {
+            qv::Log::Error("quorvane: " + error);
+            return 2;
+        }
+    }
     runner.Run();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameContent.h"
+#include "game/GameStart.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelFile.h"
@@ -61,33 +62,6 @@ fs::path MakeTempFolder() {
     std::string pattern = (base / "quorvane-sim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
-}
-
-// The scenes in the game's build order: title, loader, then the catalogue's scenes in the order
-// the main list, the pack lists and the special records name them.
-std::vector<std::string> BuildOrder(const Catalogue& catalogue) {
-    std::vector<std::string> names = {"TITLE", "LOADER"};
-    auto add = [&](const LevelData* level) {
-        if (!level) return;
-        const std::string& name = level->GetSceneName();
-        for (const std::string& n : names)
-            if (n == name) return;
-        names.push_back(name);
-    };
-    const App* app = catalogue.app.get();
-    if (app && app->mainLevels())
-        for (const LevelData* l : app->mainLevels()->GetAllLevelList()) add(l);
-    if (app)
-        for (const LevelList* pack : {app->winterLevelPack, app->tileShiftingLevelPack, app->houseBuildingLevelPack})
-            if (pack)
-                for (const LevelData* l : pack->GetAllLevelList()) add(l);
-    if (app) {
-        add(app->end());
-        add(app->fakeEnd);
-        add(app->final);
-    }
-    for (const auto& [id, level] : catalogue.levels) add(level.get());
-    return names;
 }
 
 } // namespace
@@ -136,57 +110,14 @@ bool Simulator::Open(std::string& error) {
         return false;
     }
 
-    std::string cataloguePath = options_.catalogue.empty() ? (assets / "catalogue.json").string()
-                                                           : options_.catalogue;
-    catalogue_ = Catalogue::Read(cataloguePath, error);
-    if (!catalogue_) return false;
-    App::AddLoaded(catalogue_->app);
-    engine_->scenes.SetBuildList(BuildOrder(*catalogue_));
-
-    LevelSceneSource source;
-    for (const std::string& dir : options_.levelDirs) source.folders.emplace_back(dir);
-    source.folders.push_back(assets / "levels");
-    source.Install(*engine_);
-
-    // The level is checked before anything is opened, so that a refused file is a clear error.
+    GameStart::Options start{.assets = assets, .catalogue = options_.catalogue, .levelDirs = options_.levelDirs,
+                             .levelFile = options_.levelFile, .scene = options_.scene};
     std::string levelScene;
-    if (!options_.levelFile.empty()) {
-        std::optional<LevelFile> level = LevelFile::Read(options_.levelFile, error);
-        if (!level) return false;
-        levelScene = level->scene;
-        engine_->scenes.RegisterScene(levelScene, [level = *level](qv::Scene&) {
-            std::string buildError;
-            if (LevelBuilder::Build(level, BoardTemplates::Default(), buildError)) return true;
-            qv::Log::Error(buildError);
-            return false;
-        });
-    } else {
-        levelScene = options_.scene;
-        fs::path file = source.FindLevelFile(levelScene);
-        if (file.empty()) {
-            error = "no level file for the scene '" + levelScene + "'";
-            return false;
-        }
-        if (!LevelFile::Read(file.string(), error)) return false;
-    }
-
-    if (!engine_->scenes.LoadSceneNow(kGameScene)) {
-        error = std::string("the game scene '") + kGameScene + "' cannot be opened";
-        return false;
-    }
+    if (!GameStart::Prepare(*engine_, start, catalogue_, levelScene, error)) return false;
+    if (!GameStart::OpenGameScene(*engine_, error)) return false;
     runner_->StepFrame(qv::HeadlessRunner::kFrameStep);
-    GameManager* gm = Manager();
-    if (!gm) {
-        error = std::string("the game scene '") + kGameScene + "' has no level controller";
-        return false;
-    }
-
-    // As the level select does when a main-campaign level is chosen.
-    gm->currentLvlPack = App::LevelPack::UNDEFINED;
-    gm->currentSpecialLvl = -1;
-    gm->warpzone = false;
     logStart_ = capture_->lines.size();
-    engine_->scenes.LoadScene(levelScene);
+    if (!GameStart::ChooseLevel(*engine_, levelScene, error)) return false;
     runner_->StepFrame(qv::HeadlessRunner::kFrameStep);
     if (engine_->scenes.GetActiveScene().name() != levelScene) {
         error = "the level scene '" + levelScene + "' could not be opened";

@@ -63,8 +63,6 @@ Result Sim(const std::vector<std::string>& args) {
 
 const std::string kLevels = std::string(QUORVANE_ASSETS) + "/levels/";
 
-// Playing needs the persistent game scene (level controller, tray, buttons) in the assets.
-
 TEST(SimCommandTest, BadArgumentsAndBadContentExitWithTwoAndSayWhy) {
     fs::path dir = Scratch("bad");
     std::ofstream(dir / "broken.json") << R"({"format": 1, "scene": "B", "settings": {}, "resources": [". . . . ."]})";

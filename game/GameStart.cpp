@@ -1,0 +1,108 @@
+#include "game/GameStart.h"
+
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/LevelBuilder.h"
+#include "game/board/LevelFile.h"
+#include "game/content/App.h"
+#include "game/content/Catalogue.h"
+#include "game/content/LevelData.h"
+#include "game/content/LevelList.h"
+#include "game/level/GameManager.h"
+#include "game/sim/LevelSceneSource.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> GameStart::BuildOrder(const Catalogue& catalogue) {
+    std::vector<std::string> names = {"TITLE", "LOADER"};
+    auto add = [&](const LevelData* level) {
+        if (!level) return;
+        const std::string& name = level->GetSceneName();
+        for (const std::string& n : names)
+            if (n == name) return;
+        names.push_back(name);
+    };
+    const App* app = catalogue.app.get();
+    if (app && app->mainLevels())
+        for (const LevelData* l : app->mainLevels()->GetAllLevelList()) add(l);
+    if (app)
+        for (const LevelList* pack : {app->winterLevelPack, app->tileShiftingLevelPack, app->houseBuildingLevelPack})
+            if (pack)
+                for (const LevelData* l : pack->GetAllLevelList()) add(l);
+    if (app) {
+        add(app->end());
+        add(app->fakeEnd);
+        add(app->final);
+    }
+    for (const auto& [id, level] : catalogue.levels) add(level.get());
+    return names;
+}
+
+std::string GameStart::FirstLevel(const Catalogue& catalogue) {
+    const App* app = catalogue.app.get();
+    LevelList* main = app ? app->mainLevels() : nullptr;
+    if (!main || main->GetNormalLevels().empty() || !main->GetNormalLevels().front()) return {};
+    return main->GetNormalLevels().front()->GetSceneName();
+}
+
+bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
+                        std::string& levelScene, std::string& error) {
+    std::string cataloguePath =
+        options.catalogue.empty() ? (options.assets / "catalogue.json").string() : options.catalogue;
+    catalogue = Catalogue::Read(cataloguePath, error);
+    if (!catalogue) return false;
+    App::AddLoaded(catalogue->app);
+    engine.scenes.SetBuildList(BuildOrder(*catalogue));
+
+    LevelSceneSource source;
+    for (const std::string& dir : options.levelDirs) source.folders.emplace_back(dir);
+    source.folders.push_back(options.assets / "levels");
+    source.Install(engine);
+
+    // The level is checked before anything is opened, so that a refused file is a clear error.
+    if (!options.levelFile.empty()) {
+        std::optional<LevelFile> level = LevelFile::Read(options.levelFile, error);
+        if (!level) return false;
+        levelScene = level->scene;
+        engine.scenes.RegisterScene(levelScene, [level = *level](qv::Scene&) {
+            std::string buildError;
+            if (LevelBuilder::Build(level, BoardTemplates::Default(), buildError)) return true;
+            qv::Log::Error(buildError);
+            return false;
+        });
+        return true;
+    }
+    levelScene = options.scene.empty() ? FirstLevel(*catalogue) : options.scene;
+    if (levelScene.empty()) {
+        error = "the catalogue " + cataloguePath + " has no main level to start on";
+        return false;
+    }
+    fs::path file = source.FindLevelFile(levelScene);
+    if (file.empty()) {
+        error = "no level file for the scene '" + levelScene + "'";
+        return false;
+    }
+    return LevelFile::Read(file.string(), error).has_value();
+}
+
+bool GameStart::OpenGameScene(qv::Engine& engine, std::string& error) {
+    if (engine.scenes.LoadSceneNow(kGameScene)) return true;
+    error = std::string("the game scene '") + kGameScene + "' cannot be opened";
+    return false;
+}
+
+bool GameStart::ChooseLevel(qv::Engine& engine, const std::string& levelScene, std::string& error) {
+    GameManager* gm = GameManager::instance ? GameManager::instance.get() : nullptr;
+    if (!gm) {
+        error = std::string("the game scene '") + kGameScene + "' has no level controller";
+        return false;
+    }
+    gm->currentLvlPack = App::LevelPack::UNDEFINED;
+    gm->currentSpecialLvl = -1;
+    gm->warpzone = false;
+    engine.scenes.LoadScene(levelScene);
+    return true;
+}

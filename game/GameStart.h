@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+class Engine;
+}
+class Catalogue;
+class GameManager;
+
+// How the game is started on a level, the same for the window and the simulator: the catalogue
+// is read and its scenes put in build order, level files are found by scene name, the
+// persistent game scene is opened, and the level is then chosen as on the level select.
+//
+// The steps are separate so that the caller runs frames between them with its own clock:
+//   Prepare -> OpenGameScene -> (one frame) -> ChooseLevel -> (one frame: the level loads).
+class GameStart {
+public:
+    static constexpr const char* kGameScene = "game";
+
+    struct Options {
+        std::filesystem::path assets;
+        // Empty: the assets' catalogue.json.
+        std::string catalogue;
+        // Searched for level files before the assets' levels folder.
+        std::vector<std::string> levelDirs;
+        // A level file to play, or else a scene of the catalogue; with neither, the first
+        // level of the catalogue's main list.
+        std::string levelFile;
+        std::string scene;
+    };
+
+    // Reads the catalogue, installs the level scenes and decides the level scene to open. The
+    // engine's content must be ready (GameContent::Prepare). False, with `error`, for a refused
+    // catalogue or level file, or a scene with no level file.
+    static bool Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
+                        std::string& levelScene, std::string& error);
+    // Opens the persistent game scene at once.
+    static bool OpenGameScene(qv::Engine& engine, std::string& error);
+    // As the level select does when a main-campaign level is chosen; the level loads at the end
+    // of the next frame. False, with `error`, when the game scene brought no level controller.
+    static bool ChooseLevel(qv::Engine& engine, const std::string& levelScene, std::string& error);
+    // The first level of the catalogue's main list; empty when it has none.
+    static std::string FirstLevel(const Catalogue& catalogue);
+    // The scenes in the game's build order: title, loader, then the catalogue's scenes.
+    static std::vector<std::string> BuildOrder(const Catalogue& catalogue);
+};

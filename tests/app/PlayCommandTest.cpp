@@ -1,0 +1,91 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// `quorvane` with no command plays in a window: the game scene and a level, started the way the
+// simulator starts them. Run with SDL's dummy video and audio drivers, for a few hundred frames.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string log; // standard output and error together
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result Play(const std::vector<std::string>& args) {
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(QUORVANE_BINARY);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+fs::path Scratch(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("quorvane-play-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+TEST(PlayCommandTest, TheGameStartsOnALevelBesideTheGameScene) {
+    fs::path data = Scratch("data");
+    fs::path mine = Scratch("levels");
+    std::ofstream(mine / "MINE0.json") << R"({"format": 1, "scene": "MINE0", "settings": {"levelName": "1", "towers": [0]},
+        "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."],
+        "pieces": [{"kind": "house", "at": [3, 1], "needs": [1]}]})";
+    struct Case {
+        std::vector<std::string> args;
+        const char* level;
+    };
+    const Case cases[] = {
+        {{}, "LVL0"}, // the first level of the game's catalogue
+        {{"--level", (mine / "MINE0.json").string()}, "MINE0"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--quit-after", "30", "--data-dir"}) args.emplace_back(a);
+        args.push_back(data.string());
+        Result r = Play(args);
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(r.status, 0) << r.log;
+        // The game scene is opened first, then the level beside it, and its tray is brought in.
+        size_t game = r.log.find("Preparing scene 'game'");
+        size_t level = r.log.find(std::string("Preparing scene '") + c.level + "'");
+        EXPECT_NE(game, std::string::npos) << r.log;
+        ASSERT_NE(level, std::string::npos) << r.log;
+        EXPECT_LT(game, level);
+        EXPECT_NE(r.log.find("NextTower True", level), std::string::npos) << r.log;
+    }
+    fs::remove_all(data);
+    fs::remove_all(mine);
+}
+
+TEST(PlayCommandTest, ALevelAndASceneTogetherOrARefusedLevelFileAreBadArguments) {
+    fs::path mine = Scratch("bad");
+    std::ofstream(mine / "broken.json") << R"({"format": 1, "scene": "B", "settings": {}, "resources": [". . . . ."]})";
+    EXPECT_EQ(Play({"--level", (mine / "broken.json").string(), "--quit-after", "5"}).status, 2);
+    EXPECT_EQ(Play({"--level", (mine / "broken.json").string(), "--scene", "demo"}).status, 2);
+    fs::remove_all(mine);
+}
+
+} // namespace
