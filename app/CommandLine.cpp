@@ -10,6 +10,14 @@ void CommandLine::AddOption(std::string name, std::string valueName, std::string
     options_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
 }
 
+void CommandLine::AddFlag(std::string name, std::string help, std::function<void()> set) {
+    Apply apply = [set = std::move(set)](const std::string&) {
+        set();
+        return true;
+    };
+    options_.push_back({std::move(name), "", std::move(help), std::move(apply), true});
+}
+
 const CommandLine::Option* CommandLine::Find(const std::string& name) const {
     for (const Option& o : options_)
         if (o.name == name) return &o;
@@ -37,6 +45,11 @@ CommandLine::Outcome CommandLine::Parse(const Args& args) {
         }
         const Option* option = Find(name);
         if (!option) return Bad("unknown option '" + arg + "'");
+        if (option->flag) {
+            if (inlineValue) return Bad(name + " takes no value");
+            option->apply(value);
+            continue;
+        }
         if (!inlineValue) {
             if (i + 1 >= args.size()) return Bad(name + " needs a value (" + option->valueName + ")");
             value = args[++i];

@@ -16,6 +16,8 @@ public:
     CommandLine(std::string usage, std::string summary);
 
     void AddOption(std::string name, std::string valueName, std::string help, Apply apply);
+    // An option that takes no value ("--name" alone).
+    void AddFlag(std::string name, std::string help, std::function<void()> set);
     // Reads every argument; on a bad one prints why and the usage to stderr.
     Outcome Parse(const Args& args);
     void PrintHelp() const;
@@ -27,6 +29,7 @@ private:
     struct Option {
         std::string name, valueName, help;
         Apply apply;
+        bool flag = false;
     };
     const Option* Find(const std::string& name) const;
     Outcome Bad(const std::string& why) const;

@@ -6,6 +6,8 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneCapture.h"
 #include "game/GameContent.h"
+#include "game/GameStart.h"
+#include "game/content/Catalogue.h"
 #include "game/board/BoardScreenshot.h"
 
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
@@ -16,14 +18,18 @@ int RunScreenshot(const Args& args) {
     std::string out;
     std::string level;
     bool framesGiven = false;
-    CommandLine line("quorvane screenshot (--scene NAME | --level FILE) [--frames N] --out FILE.png [--size WxH]",
+    bool withGame = false;
+    CommandLine line("quorvane screenshot (--scene NAME | --level FILE [--with-game]) [--frames N] --out FILE.png "
+                     "[--size WxH]",
                      "Renders a scene, or the board of a level file, offscreen (no display needed) "
                      "after N frames of 1/60 s and writes the last frame as a PNG.");
     line.AddOption("--scene", "NAME", "the scene, assets/scenes/NAME.json",
                    [&](const std::string& v) { request.scene = v; return !v.empty(); });
     line.AddOption("--level", "FILE", "a level file (assets/levels/*.json format): its board",
                    [&](const std::string& v) { level = v; return !v.empty(); });
-    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level)",
+    line.AddFlag("--with-game", "the level as it is played: beside the game scene, with the tray and buttons",
+                 [&] { withGame = true; });
+    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game)",
                    [&](const std::string& v) { framesGiven = true; return CommandLine::ParseCount(v, request.frames); });
     line.AddOption("--out", "FILE.png", "where to write the picture",
                    [&](const std::string& v) { out = v; return !v.empty(); });
@@ -40,8 +46,37 @@ int RunScreenshot(const Args& args) {
         std::fputs("quorvane screenshot needs --scene NAME or --level FILE, and --out FILE.png\n", stderr);
         return 2;
     }
+    if (withGame && level.empty()) {
+        std::fputs("quorvane screenshot: --with-game needs --level FILE\n", stderr);
+        return 2;
+    }
     qv::Image picture;
-    if (!level.empty()) {
+    std::unique_ptr<Catalogue> catalogue;
+    if (withGame) {
+        // Opened as `quorvane sim` and the window open a level: the game scene, one frame for its
+        // objects to wake, then the level; by 300 frames the first tower has reached the gate.
+        if (!framesGiven) request.frames = 300;
+        request.prepare = [&request](qv::Engine& engine) {
+            return GameContent::Prepare(engine, request.assetsFolder);
+        };
+        request.open = [&](qv::Engine& engine) {
+            GameStart::Options start;
+            start.assets = request.assetsFolder;
+            start.levelFile = level;
+            std::string levelScene, error;
+            bool ok = GameStart::Prepare(engine, start, catalogue, levelScene, error) &&
+                      GameStart::OpenGameScene(engine, error);
+            if (ok) engine.Step(1.0f / 60.0f);
+            ok = ok && GameStart::ChooseLevel(engine, levelScene, error);
+            if (!ok) std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
+            return ok;
+        };
+        switch (qv::SceneCapture::Render(request, picture)) {
+        case qv::SceneCapture::Result::BadContent: return 2;
+        case qv::SceneCapture::Result::NoRenderer: return 1;
+        case qv::SceneCapture::Result::Ok: break;
+        }
+    } else if (!level.empty()) {
         BoardScreenshot::Request board{.assetsFolder = request.assetsFolder, .level = level,
                                        .frames = framesGiven ? request.frames : 60,
                                        .width = request.width, .height = request.height};

@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// `quorvane screenshot --with-game`: a level as it is played, beside the game scene.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+int Screenshot(const std::vector<std::string>& args) {
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(QUORVANE_BINARY) + " screenshot";
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " >/dev/null 2>&1";
+    int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ScreenshotCommandTest, WithTheGameTheLevelIsDrawnWithTheTrayAndNeedsALevelFile) {
+    fs::path dir = fs::temp_directory_path() / ("quorvane-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string level = std::string(QUORVANE_ASSETS) + "/levels/LVL0.json";
+    EXPECT_EQ(Screenshot({"--with-game", "--out", (dir / "none.png").string()}), 2);
+    EXPECT_EQ(Screenshot({"--with-game=yes", "--level", level, "--out", (dir / "none.png").string()}), 2);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+
+    ASSERT_EQ(Screenshot({"--level", level, "--out", (dir / "board.png").string()}), 0);
+    ASSERT_EQ(Screenshot({"--level", level, "--with-game", "--frames", "240", "--out", (dir / "game.png").string()}), 0);
+    std::string board = Bytes(dir / "board.png"), game = Bytes(dir / "game.png");
+    EXPECT_FALSE(game.empty());
+    EXPECT_NE(board, game) << "the game scene draws the tray and the ground around the board";
+    fs::remove_all(dir);
+}
+
+} // namespace
