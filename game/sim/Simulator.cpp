@@ -167,11 +167,15 @@ void Simulator::InputFrame() { runner_->StepFrame(qv::HeadlessRunner::kFrameStep
 
 bool Simulator::PointerTo(qv::Vec2 screen, int phase) {
     auto& input = engine_->System<qv::Input>();
-    if (qv::Application::isMobilePlatform()) {
+    const bool touch = qv::Application::isMobilePlatform();
+    if (touch) {
         if (phase == kDown) input.InjectTouch(0, qv::TouchPhase::Began, screen);
         else if (phase == kUp) input.InjectTouch(0, qv::TouchPhase::Ended, screen);
         else if (pointerDown_) input.InjectTouch(0, qv::TouchPhase::Moved, screen);
-    } else {
+    }
+    // On a device SDL also turns every touch into mouse events, so the pointer stays where the
+    // finger was lifted (the drop on a touch screen is confirmed there 0.2 s later).
+    if (!touch || pointerDown_ || phase == kDown) {
         input.InjectMouseMove(screen.x, screen.y);
         if (phase == kDown) input.InjectMouseButtonDown(SDL_BUTTON_LEFT);
         if (phase == kUp) input.InjectMouseButtonUp(SDL_BUTTON_LEFT);
