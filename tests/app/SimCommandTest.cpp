@@ -148,6 +148,7 @@ TEST(SimCommandTest, ProgressIsKeptInTheGivenDataFolderAndALevelOfOnesOwnCanBePl
     EXPECT_EQ(r.lines[0]["scene"], "MINE1");
     EXPECT_EQ(r.lines[0]["won"], false);
     EXPECT_EQ(r.lines[0]["progress"]["lastWonLevel"], 1);
+    EXPECT_EQ(r.lines[0]["progress"]["towersBuild"], 1) << "every built tower is counted";
     bool saved = false;
     for (const auto& entry : fs::directory_iterator(data)) saved = saved || entry.path().extension() == ".dat";
     EXPECT_TRUE(saved) << "the save file is written in --data-dir";
