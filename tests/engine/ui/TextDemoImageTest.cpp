@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "PngFile.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
@@ -12,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiContent.h"
+#include "tests/support/ImageCompare.h"
 
 namespace qv {
 namespace {
@@ -20,19 +17,6 @@ namespace {
 // hinting may move edges a little between font builds.
 constexpr int kChannelTolerance = 48;
 constexpr double kMaxDifferentShare = 0.01;
-
-double DifferentShare(const Image& a, const Image& b) {
-    size_t different = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > kChannelTolerance) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(different) / static_cast<double>(a.rgba.size() / 4);
-}
 
 class TextDemoImageTest : public ::testing::Test {
 protected:
@@ -65,18 +49,8 @@ TEST_F(TextDemoImageTest, MatchesTheStoredImage) {
     render.RenderFrame();
     Image actual = render.backend()->ReadPixels();
     ASSERT_EQ(actual.width, 800);
-    std::string out = (std::filesystem::temp_directory_path() / "text_demo_actual.png").string();
-    ASSERT_TRUE(test::SavePng(actual, out));
-
-    std::string reference = std::string(QUORVANE_TEST_DATA) + "/images/text_demo.png";
-    if (std::getenv("QUORVANE_UPDATE_IMAGES")) {
-        ASSERT_TRUE(test::SavePng(actual, reference));
-    }
-    Image expected;
-    ASSERT_TRUE(test::LoadPng(reference, expected)) << "no stored image at " << reference;
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    EXPECT_LE(DifferentShare(expected, actual), kMaxDifferentShare) << "this run's image: " << out;
+    test::ExpectLikeStoredImage(actual, "text_demo.png",
+                                test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
 }
 
 } // namespace

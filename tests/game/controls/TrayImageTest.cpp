@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/SceneCapture.h"
 #include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
@@ -17,6 +14,7 @@
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -58,29 +56,8 @@ bool OpenTrayScene(qv::Engine& engine, BoardTemplates& templates) {
     return true;
 }
 
-// `picture` against tests/data/images/NAME; renderers may differ by a little rounding, a
-// misplaced, missing or recoloured sprite changes many pixels by a lot.
-void ExpectLikeStored(const qv::Image& picture, const std::string& name) {
-    qv::Engine engine{qv::EngineOptions{.logToStderr = false}};
-    qv::Image stored = qv::PngFile::Load(std::string(QUORVANE_TEST_DATA) + "/images/" + name);
-    ASSERT_EQ(stored.width, picture.width);
-    ASSERT_EQ(stored.height, picture.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(picture.rgba[i + c] - stored.rgba[i + c]));
-        if (worst > 24) ++differing;
-    }
-    const size_t pixels = picture.rgba.size() / 4;
-    EXPECT_LT(differing, pixels / 500) << differing << " of " << pixels << " pixels differ";
-    if (differing >= pixels / 500) {
-        qv::PngFile::Save(picture, "actual-" + name);
-        ADD_FAILURE() << "the rendered picture is in actual-" << name;
-    }
-}
-
-// To refresh a stored picture after a deliberate change of the controls' looks, delete it,
-// run this test (it writes the new one) and look at it before committing.
+// To refresh the stored pictures after a deliberate change of the controls' looks, run this
+// test with QUORVANE_UPDATE_IMAGES=1 (it writes them anew) and look at them before committing.
 TEST(TrayImage, TheTrayWithItsFirstTowerAtTheGateMatchesTheStoredPicturesAtThreeShapes) {
     struct Case { int width, height; const char* file; };
     for (Case c : {Case{640, 360, "tray.png"}, Case{512, 384, "tray_4x3.png"}, Case{840, 360, "tray_21x9.png"}}) {
@@ -95,12 +72,10 @@ TEST(TrayImage, TheTrayWithItsFirstTowerAtTheGateMatchesTheStoredPicturesAtThree
         request.open = [&templates](qv::Engine& e) { return OpenTrayScene(e, templates); };
         qv::Image picture;
         ASSERT_EQ(qv::SceneCapture::Render(request, picture), qv::SceneCapture::Result::Ok);
-        const std::string stored = std::string(QUORVANE_TEST_DATA) + "/images/" + c.file;
-        if (std::getenv("QUORVANE_WRITE_IMAGES")) {
-            qv::Engine engine{qv::EngineOptions{.logToStderr = false}};
-            ASSERT_TRUE(qv::PngFile::Save(picture, stored));
-        }
-        ExpectLikeStored(picture, c.file);
+        // Renderers may differ by a little rounding; a misplaced, missing or recoloured sprite
+        // changes many pixels by a lot.
+        qv::Engine engine{qv::EngineOptions{.logToStderr = false}};
+        qv::test::ExpectLikeStoredImage(picture, c.file, qv::test::ImageTolerance::FewerThanOneIn(500, 24));
     }
 }
 

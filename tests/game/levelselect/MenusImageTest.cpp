@@ -1,29 +1,13 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/OffscreenBackend.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/game/levelselect/LevelSelectFixture.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
 // Channels further apart than this count as different: font builds move text edges a little.
 constexpr int kChannelTolerance = 48;
 constexpr double kMaxDifferentShare = 0.01;
-
-double DifferentShare(const qv::Image& a, const qv::Image& b) {
-    size_t different = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > kChannelTolerance) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(different) / static_cast<double>(a.rgba.size() / 4);
-}
 
 class MenusImageTest : public LevelSelectTest {
 protected:
@@ -33,16 +17,8 @@ protected:
         auto& render = engine->System<qv::RenderSystem>();
         render.RenderFrame();
         qv::Image actual = render.backend()->ReadPixels();
-        std::string out = (std::filesystem::temp_directory_path() / (name + "_actual.png")).string();
-        ASSERT_TRUE(qv::PngFile::Save(actual, out));
-        std::string reference = std::string(QUORVANE_TEST_DATA) + "/images/" + name + ".png";
-        if (std::getenv("QUORVANE_UPDATE_IMAGES")) {
-            ASSERT_TRUE(qv::PngFile::Save(actual, reference));
-        }
-        qv::Image expected = qv::PngFile::Load(reference);
-        ASSERT_EQ(expected.width, actual.width) << "no stored image at " << reference;
-        ASSERT_EQ(expected.height, actual.height);
-        EXPECT_LE(DifferentShare(expected, actual), kMaxDifferentShare) << "this run's image: " << out;
+        qv::test::ExpectLikeStoredImage(actual, name + ".png",
+                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
     }
 
     void UseOffscreen() {
