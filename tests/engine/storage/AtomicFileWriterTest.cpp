@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/AtomicFileWriter.h"
 #include "engine/storage/FaultInjectingFileSystem.h"
 #include "engine/storage/RealFileSystem.h"
 #include "engine/storage/RecordReader.h"
 #include "engine/storage/RecordWriter.h"
+#include "tests/support/TempFolder.h"
 
 using namespace qv;
+using qv::test::TempFolder;
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/PersistentFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace qv;
+using qv::test::TempFolder;
 
 namespace {
 

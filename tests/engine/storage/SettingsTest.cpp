@@ -3,12 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/FaultInjectingFileSystem.h"
 #include "engine/storage/Settings.h"
+#include "tests/support/TempFolder.h"
 
 using namespace qv;
+using qv::test::TempFolder;
 
 namespace {
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "game/progress/SaveControl.h"
 #include "game/progress/SaveFile.h"
 #include "game/sim/LevelSceneSource.h"
+#include "tests/support/TempFolder.h"
 
 // A fresh engine with its own temporary persistent folder, the small campaign of
 // tests/data/campaign (main levels C0 .. C4 with a strawberry and an intermission on C1, a warp
@@ -47,9 +46,7 @@ public:
     };
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-completion-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty()) << "no temporary folder";
 
         qv::EngineOptions options;
         options.logToStderr = false;
@@ -117,8 +114,6 @@ public:
         engine.reset();
         GameManager::IS_MOBILE = false;
         GameManager::canDoActions = true;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     static std::string Data(const std::string& name) {
@@ -189,7 +184,8 @@ public:
         return data;
     }
 
-    std::string folder;
+    qv::test::TempFolder temp{"qv-completion"}; // removed after TearDown, once the engine is gone
+    const std::string folder = temp.path();      // the engine's persistent folder
     std::unique_ptr<qv::Engine> engine;
     std::unique_ptr<qv::HeadlessRunner> runner;
     qv::CaptureSink* log = nullptr;

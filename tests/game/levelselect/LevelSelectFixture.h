@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "game/level/LevelSelectMenu.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/SaveControl.h"
+#include "tests/support/TempFolder.h"
 
 // Calls the three close-on-click checks every frame, as the level controller's frame loop does.
 class MenuFrameLoop : public qv::Component {
@@ -54,9 +53,7 @@ protected:
     static constexpr int LEVELS = 78;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-levelselect-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty()) << "no temporary folder";
         qv::EngineOptions options;
         options.logToStderr = false;
         options.readEnvironment = false;
@@ -95,8 +92,6 @@ protected:
         app.reset();
         GameManager::levelSelectPage = 0;
         GameManager::IS_PLENAR = true;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     void MakeCatalogue() {
@@ -212,7 +207,8 @@ protected:
         int32_t which;
     };
 
-    std::string folder;
+    qv::test::TempFolder temp{"qv-levelselect"}; // removed after TearDown, once the engine is gone
+    const std::string folder = temp.path();       // the engine's persistent folder
     std::unique_ptr<qv::Engine> engine;
     std::unique_ptr<qv::HeadlessRunner> runner;
     std::vector<std::unique_ptr<LevelData>> levels;

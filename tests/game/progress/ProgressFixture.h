@@ -1,10 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "game/content/LevelList.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/SaveControl.h"
+#include "tests/support/TempFolder.h"
 
 // A fresh engine whose persistent folder is a new temporary folder, and a small catalogue:
 // six main levels, strawberries on 1 and 4, a warp entrance on 2 (to warp level 50) and the
@@ -30,10 +27,7 @@ protected:
     static constexpr const char* SAVE_FILE = "qvtest-v1.dat";
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qv-progress-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty()) << "no temporary folder";
 
         qv::EngineOptions options;
         options.logToStderr = false;
@@ -64,8 +58,6 @@ protected:
     void TearDown() override {
         SaveControl::cloudSaveHandOff = nullptr;
         engine.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     LevelData* AddLevel(int num, const std::string& scene) {
@@ -102,22 +94,14 @@ protected:
 
     std::string PathOf(const std::string& name) const { return folder + "/" + name; }
 
-    std::vector<std::string> FileNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FileNames() const { return temp.FileNames(); }
 
     std::vector<uint8_t> ReadBytes(const std::string& name) const {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return qv::test::TempFolder::ReadBytes(PathOf(name));
     }
 
     void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        qv::test::TempFolder::WriteBytes(PathOf(name), bytes);
     }
 
     // A record with the first `won` main levels won and nothing else.
@@ -135,7 +119,8 @@ protected:
                                                  }));
     }
 
-    std::string folder;
+    qv::test::TempFolder temp{"qv-progress"}; // removed after TearDown, once the engine is gone
+    const std::string folder = temp.path();    // the engine's persistent folder
     std::unique_ptr<qv::Engine> engine;
     qv::CaptureSink* log = nullptr;
     std::vector<std::unique_ptr<LevelData>> levels;
