@@ -1,6 +1,8 @@
 #include "engine/tween/Tweens.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -67,17 +69,34 @@ TweenHandle MakeWaypoints(std::function<Vec3()> getter, std::function<void(Vec3)
     return Register(std::move(tween), &transform.gameObject());
 }
 
-auto LocalPositionOf(Transform& t) {
-    return std::pair{std::function<Vec3()>([&t] { return t.localPosition(); }),
-                     std::function<void(Vec3)>([&t](Vec3 v) { t.SetLocalPosition(v); })};
+// How a punch or shake reads and writes one of a transform's local values.
+using Vec3Access = std::pair<std::function<Vec3()>, std::function<void(Vec3)>>;
+
+Vec3Access LocalPositionOf(Transform& t) {
+    return {[&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }};
 }
-auto LocalEulerOf(Transform& t) {
-    return std::pair{std::function<Vec3()>([&t] { return t.localEulerAngles(); }),
-                     std::function<void(Vec3)>([&t](Vec3 v) { t.SetLocalEulerAngles(v); })};
+Vec3Access LocalEulerOf(Transform& t) {
+    return {[&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }};
 }
-auto LocalScaleOf(Transform& t) {
-    return std::pair{std::function<Vec3()>([&t] { return t.localScale(); }),
-                     std::function<void(Vec3)>([&t](Vec3 v) { t.SetLocalScale(v); })};
+Vec3Access LocalScaleOf(Transform& t) {
+    return {[&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }};
+}
+
+TweenHandle MakePunch(Vec3Access access, Vec3 punch, float duration, int vibrato, float elasticity,
+                      bool snapping, Transform& transform) {
+    return MakeWaypoints(std::move(access.first), std::move(access.second),
+                         WaypointPlan::Punch(punch, CheckedDuration(duration), vibrato, elasticity),
+                         WaypointTween::SegmentShape::OutQuad, snapping, transform);
+}
+
+// `Strength` is a float (the same on every axis) or a Vec3 (per axis).
+template <class Strength>
+TweenHandle MakeShake(Vec3Access access, Strength strength, float duration, int vibrato,
+                      float randomness, bool snapping, bool fadeOut, Transform& transform) {
+    auto plan = WaypointPlan::Shake(strength, CheckedDuration(duration), vibrato, randomness,
+                                    fadeOut, Random::generator());
+    return MakeWaypoints(std::move(access.first), std::move(access.second), std::move(plan),
+                         WaypointTween::SegmentShape::Linear, snapping, transform);
 }
 
 } // namespace
@@ -159,59 +178,41 @@ TweenHandle Tweens::FadeTo(std::function<Color()> getter, std::function<void(Col
 
 TweenHandle Tweens::PunchPosition(Transform& transform, Vec3 punch, float duration, int vibrato,
                                   float elasticity, bool snapping) {
-    auto [get, set] = LocalPositionOf(transform);
-    return MakeWaypoints(get, set, WaypointPlan::Punch(punch, CheckedDuration(duration), vibrato, elasticity),
-                         WaypointTween::SegmentShape::OutQuad, snapping, transform);
+    return MakePunch(LocalPositionOf(transform), punch, duration, vibrato, elasticity, snapping, transform);
 }
 
 TweenHandle Tweens::PunchRotation(Transform& transform, Vec3 punch, float duration, int vibrato,
                                   float elasticity) {
-    auto [get, set] = LocalEulerOf(transform);
-    return MakeWaypoints(get, set, WaypointPlan::Punch(punch, CheckedDuration(duration), vibrato, elasticity),
-                         WaypointTween::SegmentShape::OutQuad, false, transform);
+    return MakePunch(LocalEulerOf(transform), punch, duration, vibrato, elasticity, false, transform);
 }
 
 TweenHandle Tweens::PunchScale(Transform& transform, Vec3 punch, float duration, int vibrato,
                                float elasticity) {
-    auto [get, set] = LocalScaleOf(transform);
-    return MakeWaypoints(get, set, WaypointPlan::Punch(punch, CheckedDuration(duration), vibrato, elasticity),
-                         WaypointTween::SegmentShape::OutQuad, false, transform);
+    return MakePunch(LocalScaleOf(transform), punch, duration, vibrato, elasticity, false, transform);
 }
 
 TweenHandle Tweens::ShakePosition(Transform& transform, float duration, float strength,
                                   int vibrato, float randomness, bool snapping, bool fadeOut) {
-    auto [get, set] = LocalPositionOf(transform);
-    auto plan = WaypointPlan::Shake(strength, CheckedDuration(duration), vibrato, randomness,
-                                    fadeOut, Random::generator());
-    return MakeWaypoints(get, set, std::move(plan), WaypointTween::SegmentShape::Linear, snapping,
-                         transform);
+    return MakeShake(LocalPositionOf(transform), strength, duration, vibrato, randomness, snapping,
+                     fadeOut, transform);
 }
 
 TweenHandle Tweens::ShakePosition(Transform& transform, float duration, Vec3 strength,
                                   int vibrato, float randomness, bool snapping, bool fadeOut) {
-    auto [get, set] = LocalPositionOf(transform);
-    auto plan = WaypointPlan::Shake(strength, CheckedDuration(duration), vibrato, randomness,
-                                    fadeOut, Random::generator());
-    return MakeWaypoints(get, set, std::move(plan), WaypointTween::SegmentShape::Linear, snapping,
-                         transform);
+    return MakeShake(LocalPositionOf(transform), strength, duration, vibrato, randomness, snapping,
+                     fadeOut, transform);
 }
 
 TweenHandle Tweens::ShakeRotation(Transform& transform, float duration, float strength,
                                   int vibrato, float randomness, bool fadeOut) {
-    auto [get, set] = LocalEulerOf(transform);
-    auto plan = WaypointPlan::Shake(strength, CheckedDuration(duration), vibrato, randomness,
-                                    fadeOut, Random::generator());
-    return MakeWaypoints(get, set, std::move(plan), WaypointTween::SegmentShape::Linear, false,
-                         transform);
+    return MakeShake(LocalEulerOf(transform), strength, duration, vibrato, randomness, false,
+                     fadeOut, transform);
 }
 
 TweenHandle Tweens::ShakeRotation(Transform& transform, float duration, Vec3 strength,
                                   int vibrato, float randomness, bool fadeOut) {
-    auto [get, set] = LocalEulerOf(transform);
-    auto plan = WaypointPlan::Shake(strength, CheckedDuration(duration), vibrato, randomness,
-                                    fadeOut, Random::generator());
-    return MakeWaypoints(get, set, std::move(plan), WaypointTween::SegmentShape::Linear, false,
-                         transform);
+    return MakeShake(LocalEulerOf(transform), strength, duration, vibrato, randomness, false,
+                     fadeOut, transform);
 }
 
 SequenceHandle Tweens::NewSequence() {
