@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationLibrary.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorControllerReader.h"
@@ -13,6 +15,27 @@
 namespace qv {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The JSON of the file at `path`, read as `label`; none, and one logged line, when there is no
+// file (`missing` says what was looked for) or it is broken.
+std::optional<nlohmann::json> ReadJson(const std::optional<fs::path>& path, const std::string& label,
+                                       const std::string& missing) {
+    if (!path) {
+        Log::Error(label + ": no such " + missing);
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> json(std::in_place);
+    ContentError error;
+    if (!JsonFile::Read(*path, label, *json, error)) {
+        Log::Error(error.Text());
+        return std::nullopt;
+    }
+    return json;
+}
+
+} // namespace
 
 AnimationLibrary& AnimationLibrary::Current() { return Engine::Current().System<AnimationLibrary>(); }
 
@@ -38,20 +61,11 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::FindController(const
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(const std::string& name) {
     std::string label = "animators/" + name + ".json";
-    auto path = Locate("animators", name);
-    if (!path) {
-        Log::Error(label + ": no such animator controller");
-        return nullptr;
-    }
-    nlohmann::json json;
-    ContentError error;
-    if (!JsonFile::Read(*path, label, json, error)) {
-        Log::Error(error.Text());
-        return nullptr;
-    }
+    auto json = ReadJson(Locate("animators", name), label, "animator controller");
+    if (!json) return nullptr;
     AnimatorControllerReader reader(label, sprites_ ? *sprites_ : SpriteLookup::FromAtlas(),
                                     [this](const std::string& base) { return FindController(base); });
-    auto controller = reader.Read(json, name);
+    auto controller = reader.Read(*json, name);
     if (!controller) Log::Error(reader.error().Text());
     return controller;
 }
@@ -59,19 +73,10 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::LoadController(const
 std::shared_ptr<const TimelineAsset> AnimationLibrary::FindTimeline(const std::string& name) {
     if (auto it = timelines_.find(name); it != timelines_.end()) return it->second;
     std::string label = "timelines/" + name + ".json";
-    auto path = Locate("timelines", name);
-    if (!path) {
-        Log::Error(label + ": no such timeline");
-        return nullptr;
-    }
-    nlohmann::json json;
-    ContentError error;
-    if (!JsonFile::Read(*path, label, json, error)) {
-        Log::Error(error.Text());
-        return nullptr;
-    }
+    auto json = ReadJson(Locate("timelines", name), label, "timeline");
+    if (!json) return nullptr;
     TimelineReader reader(label);
-    auto timeline = reader.Read(json, name);
+    auto timeline = reader.Read(*json, name);
     if (!timeline) {
         Log::Error(reader.error().Text());
         return nullptr;
