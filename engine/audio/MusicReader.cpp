@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "engine/audio/NoteName.h"
+#include "engine/audio/SourceFile.h"
 
 namespace qv {
 
@@ -219,14 +219,9 @@ std::optional<MusicTrack> MusicReader::ReadText(const std::string& text, const s
 
 std::optional<MusicTrack> MusicReader::ReadFile(const std::string& path, const std::string& name,
                                                 const VoiceLookup& voices, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadText(text.str(), name, path, voices, error);
+    auto text = ReadSourceFile(path, error);
+    if (!text) return std::nullopt;
+    return ReadText(*text, name, path, voices, error);
 }
 
 } // namespace qv

@@ -1,6 +1,5 @@
 #include "engine/audio/SoundRecipeReader.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <sstream>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/NoteName.h"
+#include "engine/audio/SourceFile.h"
 
 namespace qv {
 
@@ -274,14 +274,9 @@ std::optional<SoundRecipe> SoundRecipeReader::ReadText(const std::string& text, 
 
 std::optional<SoundRecipe> SoundRecipeReader::ReadFile(const std::string& path, const std::string& name,
                                                        std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadText(text.str(), name, path, error);
+    auto text = ReadSourceFile(path, error);
+    if (!text) return std::nullopt;
+    return ReadText(*text, name, path, error);
 }
 
 } // namespace qv
