@@ -12,6 +12,7 @@
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelCompletion.h"
 #include "game/sim/LevelSceneSource.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,29 @@ bool GameStart::ChooseLevel(qv::Engine& engine, const std::string& levelScene, s
     gm->currentLvlPack = App::LevelPack::UNDEFINED;
     gm->currentSpecialLvl = -1;
     gm->warpzone = false;
+    App* app = App::Inst();
+    LevelData* record = app ? app->GetLevelFromAll(levelScene) : nullptr;
+    // A pack level is chosen on its pack's page: the pack and the position in it are known, so
+    // that its win is stored for the pack and leads to the pack's next level or its trophy.
+    const App::LevelPack pack = app ? app->GetWhichPack(record) : App::LevelPack::UNDEFINED;
+    if (LevelList* levels = app ? app->GetPackLevels(pack) : nullptr) {
+        const std::vector<LevelData*>& normal = levels->GetNormalLevels();
+        for (size_t i = 0; i < normal.size(); ++i)
+            if (normal[i] == record) {
+                LevelCompletion::ClickedPackLevel(*gm, pack, static_cast<int32_t>(i));
+                return true;
+            }
+    }
+    // A warp level is reached only through its entrance: it is entered from the main level
+    // that holds that entrance, whose number the visit keeps.
+    if (record && record->isWarpLevel && app && app->mainLevels()) {
+        for (LevelData* level : app->mainLevels()->GetNormalLevels())
+            if (level && level->warpLevel == record) {
+                gm->currentLvl = level->levelNum;
+                LevelCompletion::JumpWarp(record->levelNum);
+                return true;
+            }
+    }
     engine.scenes.LoadScene(levelScene);
     return true;
 }

@@ -32,6 +32,8 @@
 #include "game/controls/TowerBox.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelPackButtonScript.h"
+#include "game/level/LevelSelectMenu.h"
 #include "game/progress/SaveControl.h"
 #include "game/sim/LevelSceneSource.h"
 #include "game/sim/SimState.h"
@@ -270,6 +272,24 @@ void Simulator::Perform(const SimAction& action) {
     Settle();
 }
 
+Simulator::Json Simulator::LevelSelectState() {
+    LevelSelectMenu* menu = LevelSelectMenu::instance ? LevelSelectMenu::instance.get() : nullptr;
+    if (!menu) return nullptr;
+    Json l;
+    l["shown"] = menu->LevelsShown();
+    l["trophy"] = menu->trophy && menu->trophy->activeSelf();
+    Json packs = Json::object();
+    const std::pair<const char*, App::LevelPack> names[] = {{"winter", App::LevelPack::WINTER},
+                                                            {"tileShifting", App::LevelPack::TILE_SHIFTING},
+                                                            {"houseBuilding", App::LevelPack::HOUSE_BUILDING}};
+    for (const auto& [name, pack] : names) {
+        LevelPackButtonScript* button = menu->GetPackButton(pack);
+        packs[name] = button && button->BtnSetWinterLevels_unlockedSet && button->BtnSetWinterLevels_unlockedSet->activeSelf();
+    }
+    l["packsOpen"] = std::move(packs);
+    return l;
+}
+
 Simulator::Json Simulator::State(const std::string& action) const {
     GameManager* gm = Manager();
     Json s;
@@ -312,6 +332,7 @@ Simulator::Json Simulator::State(const std::string& action) const {
             p = nullptr;
         }
         s["progress"] = std::move(p);
+        s["levelSelect"] = LevelSelectState();
     }
     return s;
 }

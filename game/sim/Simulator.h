@@ -47,6 +47,8 @@ public:
     bool Settle();
     bool IsSettled() const;
     // The state after `action` ("open" for the first one).
+    // The level select: shown, the trophy shown, and which pack tabs are open ("levelSelect").
+    static Json LevelSelectState();
     Json State(const std::string& action) const;
 
     qv::Engine& engine() { return *engine_; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs the built `quorvane sim` as a user does: arguments, exit status, standard output and error.
+
+namespace simrun {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+    std::vector<Json> lines; // stdout, one JSON object per line
+};
+
+inline std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline fs::path Scratch(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("quorvane-simcli-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+inline Result Sim(const std::vector<std::string>& args) {
+    static int run = 0;
+    fs::path errFile = fs::temp_directory_path() /
+                       ("quorvane-simcli-err-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+    std::string command = Quote(QUORVANE_BINARY) + " sim";
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>" + Quote(errFile.string());
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), {});
+    fs::remove(errFile);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        Json j = Json::parse(line, nullptr, false);
+        r.lines.push_back(j);
+    }
+    return r;
+}
+
+} // namespace simrun
