@@ -18,7 +18,7 @@ const Flag kFlags[] = {
     {"--trace", "print the state after opening and after every action, one JSON object a line",
      &SimOptions::trace},
     {"--log", "add every line logged since the level opened (\"log\")", &SimOptions::log},
-    {"--progress", "add the progress store's figures (\"progress\")", &SimOptions::progress},
+    {"--progress", "add the progress store's figures and the level select (\"progress\", \"levelSelect\")", &SimOptions::progress},
     {"--fixed-step", "step every frame by 1/60 s instead of fast-forwarding", &SimOptions::fixedStep},
 };
 
