@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameContent.h"
+#include "tests/support/TrayRig.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/Tile.h"
@@ -59,26 +60,26 @@ public:
         GameManager::canDoActions = true;
         for (size_t i = 0; i < sprites.size(); ++i) sprites[i].name = "box_" + std::to_string(i);
 
-        qv::GameObject* cam = Persistent("Main Camera");
+        qv::GameObject* cam = qv::test::PersistentObject("Main Camera");
         cam->tag = "MainCamera";
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<qv::Camera>();
 
-        qv::GameObject* gmObject = Persistent("GameManager");
+        qv::GameObject* gmObject = qv::test::PersistentObject("GameManager");
         gm = gmObject->AddComponent<GameManager>();
         templates.ApplyTo(*gm);
         spawner = gmObject->AddComponent<TowerSpawnerPro>();
 
-        qv::GameObject* trayObject = Persistent("Tray");
+        qv::GameObject* trayObject = qv::test::PersistentObject("Tray");
         tray = trayObject->AddComponent<BoxController>();
         for (int i = 0; i < BoxController::SLOT_COUNT; ++i) {
             qv::GameObject* anchor = qv::GameObject::Create("Slot" + std::to_string(i), trayObject);
             anchor->transform().SetPosition({-4.5f + 0.0f * i, -2.0f + 0.8f * i, 0});
             tray->slots[static_cast<size_t>(i)] = anchor;
         }
-        tray->boxPrefab = BoxTemplate();
+        tray->boxPrefab = qv::test::TrayBoxTemplate(sprites);
 
-        qv::GameObject* canvasObject = Persistent("Canvas");
+        qv::GameObject* canvasObject = qv::test::PersistentObject("Canvas");
         canvasObject->AddComponent<qv::Canvas>();
         qv::GameObject* buttonObject = qv::GameObject::Create("TowerButton", canvasObject);
         buttonObject->AddComponent<qv::RectTransform>()->SetRect({kButtonX, kButtonY, kButtonSize, kButtonSize});
@@ -97,7 +98,7 @@ public:
         flare->SetActive(false);
         button->flareObject = flare;
 
-        Persistent("EventSystem")->AddComponent<qv::EventSystem>();
+        qv::test::PersistentObject("EventSystem")->AddComponent<qv::EventSystem>();
 
         gm->towerButton = button;
         gm->boxController = tray;
@@ -227,32 +228,6 @@ public:
     std::array<qv::Sprite, 7> sprites{};
     BoardTemplates templates;
 
-private:
-    static qv::GameObject* Persistent(const std::string& name) {
-        qv::GameObject* o = qv::GameObject::Create(name);
-        qv::Object::DontDestroyOnLoad(o);
-        return o;
-    }
-    TemplateRef BoxTemplate() {
-        auto box = std::make_shared<qv::ObjectTemplate>();
-        box->name = "Box";
-        box->components.push_back({"SpriteRenderer", [](qv::GameObject& o) -> qv::Component* {
-                                       return o.AddComponent<qv::SpriteRenderer>();
-                                   }, {}});
-        auto* s = &sprites;
-        box->components.push_back({"TowerBox", [s](qv::GameObject& o) -> qv::Component* {
-                                       TowerBox* b = o.AddComponent<TowerBox>();
-                                       b->towerArc_0 = &(*s)[0];
-                                       b->towerUp_1 = &(*s)[1];
-                                       b->towerSide_2 = &(*s)[2];
-                                       b->towerHorizontal_3 = &(*s)[3];
-                                       b->towerVertical_4 = &(*s)[4];
-                                       b->towerBomb_5 = &(*s)[5];
-                                       b->towerHouse_6 = &(*s)[6];
-                                       return b;
-                                   }, {}});
-        return box;
-    }
 };
 
 // The same on a touch device.
