@@ -36,7 +36,13 @@ void OffscreenFrame500Sprites(benchmark::State& state) {
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<qv::Camera>();
     const char* layers[] = {"Default", "Buildings", "Efects"};
-    std::vector<std::string> names = atlas.Names();
+    // Sprites the size of a piece on the board (at most 32 × 32 pixels), so the figure does not
+    // change whenever a large background joins the atlas.
+    std::vector<std::string> names;
+    for (const std::string& name : atlas.Names()) {
+        const qv::Sprite* sprite = atlas.Find(name);
+        if (sprite->rect.width <= 32 && sprite->rect.height <= 32) names.push_back(name);
+    }
     for (int i = 0; i < 500; ++i) {
         qv::GameObject* object = qv::GameObject::Create("Sprite");
         object->transform().SetPosition({qv::Random::Range(-5.0f, 5.0f), qv::Random::Range(-3.0f, 3.0f),
