@@ -21,6 +21,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
+    // False for a component not (yet) on an object, as content readers make them to check fields.
+    bool isAttached() const { return owner_ != nullptr; }
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;

@@ -59,7 +59,8 @@ SelectionState Selectable::state() const {
 }
 
 Graphic* Selectable::target() const {
-    return targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Graphic>();
+    if (targetGraphic) return targetGraphic.get();
+    return isAttached() ? gameObject().GetComponent<Graphic>() : nullptr;
 }
 
 void Selectable::ApplyState() {

@@ -80,9 +80,7 @@ void ReadText(Text& c, FieldReader& f) {
 void ReadSelectable(Selectable& c, FieldReader& f) {
     bool interactable = c.interactable();
     f.Read("interactable", interactable);
-    // Only on a change: while a file is checked the component is on no object yet, and
-    // applying the state would look for its graphic there.
-    if (interactable != c.interactable()) c.SetInteractable(interactable);
+    c.SetInteractable(interactable);
     f.ReadEnum("transition", c.transition, kTransitions);
     f.Read("normalColor", c.colors.normal);
     f.Read("highlightedColor", c.colors.highlighted);
