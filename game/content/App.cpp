@@ -86,3 +86,13 @@ App::LevelPack App::GetWhichPack(const LevelData* levelData) const {
     if (holds(houseBuildingLevelPack)) return LevelPack::HOUSE_BUILDING;
     return LevelPack::UNDEFINED;
 }
+
+const char* App::LevelPackName(LevelPack pack) {
+    switch (pack) {
+    case LevelPack::UNDEFINED: return "UNDEFINED";
+    case LevelPack::WINTER: return "WINTER";
+    case LevelPack::TILE_SHIFTING: return "TILE_SHIFTING";
+    case LevelPack::HOUSE_BUILDING: return "HOUSE_BUILDING";
+    }
+    return "UNDEFINED";
+}

@@ -14,6 +14,8 @@
 class App {
 public:
     enum class LevelPack : int32_t { UNDEFINED = 0, WINTER = 1, TILE_SHIFTING = 2, HOUSE_BUILDING = 3 };
+    // The pack's name as log lines write it ("WINTER").
+    static const char* LevelPackName(LevelPack pack);
 
     AppBuild* currentBuild = nullptr;
     std::vector<LevelList*> currentBuildLevelLists;

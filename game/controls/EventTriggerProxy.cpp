@@ -101,21 +101,15 @@ void EventTriggerProxy::SetTowerPrefab(const qv::ObjectTemplate* prefab, int ord
         return;
     }
     qv::Ref<EventTriggerProxy> self(this);
-    auto get = [self] { return self ? self->mix : 0.0f; };
-    auto set = [self](float v) {
-        if (!self) return;
-        self->mix = v;
-        self->WriteCoverMix();
-    };
     qv::SequenceHandle seq = qv::Tweens::NewSequence();
     seq.SetId("Flash").SetTarget(&gameObject());
-    seq.Append(qv::Tweens::To(get, set, 1, 0.02f).SetEase(qv::Ease::OutSine))
+    seq.Append(MixTween(1, 0.02f).SetEase(qv::Ease::OutSine))
         .AppendCallback([self] {
             if (!self) return;
             self->ShowOffered();
             if (self->gateSpriteFilled) self->gateSpriteFilled->SetEnabled(true);
         })
-        .Append(qv::Tweens::To(get, set, 0, 0.18f).SetEase(qv::Ease::InSine));
+        .Append(MixTween(0, 0.18f).SetEase(qv::Ease::InSine));
 }
 
 bool EventTriggerProxy::PickTower(const qv::PointerEventData*) {
@@ -224,16 +218,10 @@ void EventTriggerProxy::Unlock() {
     if (gm && gm->timeOnLevel > 0.7f) ControlsSounds::PlayCover();
 
     qv::Ref<EventTriggerProxy> self(this);
-    auto get = [self] { return self ? self->mix : 0.0f; };
-    auto set = [self](float v) {
-        if (!self) return;
-        self->mix = v;
-        self->WriteCoverMix();
-    };
     qv::SequenceHandle flash = qv::Tweens::NewSequence();
     flash.SetId("PokrywaFlash").SetTarget(&gameObject());
-    flash.Append(qv::Tweens::To(get, set, 1, 0.02f).SetEase(qv::Ease::OutSine))
-        .Append(qv::Tweens::To(get, set, 0, 0.18f).SetEase(qv::Ease::InSine));
+    flash.Append(MixTween(1, 0.02f).SetEase(qv::Ease::OutSine))
+        .Append(MixTween(0, 0.18f).SetEase(qv::Ease::InSine));
 
     if (!gateSpriteFilled) return;
     qv::Transform& cover = gateSpriteFilled->transform();
@@ -304,4 +292,15 @@ bool EventTriggerProxy::IsTouching() const {
     const qv::TouchPhase phase = input.GetTouch(0).phase;
     return phase == qv::TouchPhase::Began || phase == qv::TouchPhase::Moved ||
            phase == qv::TouchPhase::Stationary;
+}
+
+qv::TweenHandle EventTriggerProxy::MixTween(float end, float duration) {
+    qv::Ref<EventTriggerProxy> self(this);
+    return qv::Tweens::To([self] { return self ? self->mix : 0.0f; },
+                          [self](float v) {
+                              if (!self) return;
+                              self->mix = v;
+                              self->WriteCoverMix();
+                          },
+                          end, duration);
 }

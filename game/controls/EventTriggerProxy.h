@@ -83,6 +83,8 @@ public:
 
 private:
     void WriteCoverMix();
+    // A tween of `mix`, the cover's flash, written to its material as it goes.
+    qv::TweenHandle MixTween(float end, float duration);
     void ShowOffered();
     bool wired_ = false;
     qv::Vec3 coverScale_{1, 1, 1};

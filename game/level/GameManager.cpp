@@ -64,16 +64,6 @@ namespace {
 
 constexpr float kLockRounding = 1.0f / 30.0f;
 
-const char* PackName(App::LevelPack pack) {
-    switch (pack) {
-    case App::LevelPack::UNDEFINED: return "UNDEFINED";
-    case App::LevelPack::WINTER: return "WINTER";
-    case App::LevelPack::TILE_SHIFTING: return "TILE_SHIFTING";
-    case App::LevelPack::HOUSE_BUILDING: return "HOUSE_BUILDING";
-    }
-    return "UNDEFINED";
-}
-
 void Show(const qv::Ref<qv::GameObject>& o, bool show) {
     if (o) o->SetActive(show);
 }
@@ -216,7 +206,7 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     currentLvlData = app ? app->GetLevelFromAll(activeName) : nullptr;
     if (currentLvlPack == App::LevelPack::UNDEFINED && app) currentLvlPack = app->GetWhichPack(currentLvlData);
     qv::Log::Info("Level data: " + (currentLvlData ? currentLvlData->GetSceneName() : std::string("none")) +
-                  " pack: " + PackName(currentLvlPack));
+                  " pack: " + App::LevelPackName(currentLvlPack));
 
     LevelList* mainLevels = app ? app->mainLevels() : nullptr;
     LevelData* lastMain = mainLevels ? mainLevels->GetLastLevel() : nullptr;

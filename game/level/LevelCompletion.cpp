@@ -48,16 +48,6 @@ constexpr const char* kOverEverything = "overEverything";
 constexpr int kShakeVibrato = 50;
 constexpr float kShakeRandomness = 90;
 
-const char* PackName(App::LevelPack pack) {
-    switch (pack) {
-    case App::LevelPack::UNDEFINED: return "UNDEFINED";
-    case App::LevelPack::WINTER: return "WINTER";
-    case App::LevelPack::TILE_SHIFTING: return "TILE_SHIFTING";
-    case App::LevelPack::HOUSE_BUILDING: return "HOUSE_BUILDING";
-    }
-    return "UNDEFINED";
-}
-
 void Show(qv::GameObject* o, bool show) {
     if (o) o->SetActive(show);
 }
@@ -616,7 +606,7 @@ void LevelCompletion::ClickedPackLevel(GameManager& gm, App::LevelPack targetPac
     LevelList* pack = app ? app->GetPackLevels(targetPack) : nullptr;
     if (!pack) return;
     if (which < 0) {
-        qv::Log::Error("No pack position " + std::to_string(which) + " in pack " + PackName(targetPack));
+        qv::Log::Error("No pack position " + std::to_string(which) + " in pack " + App::LevelPackName(targetPack));
         return;
     }
     LevelSelectMenu* menus = Menus();
@@ -639,7 +629,7 @@ void LevelCompletion::ClickedPackLevel(GameManager& gm, App::LevelPack targetPac
     if (targetPack == App::LevelPack::WINTER) gm.onWinterStage = true;
     gm.currentLvlPack = targetPack;
     gm.currentSpecialLvl = which;
-    qv::Log::Info("ClickLevelWINTER: " + std::to_string(which) + " pack: " + PackName(targetPack));
+    qv::Log::Info("ClickLevelWINTER: " + std::to_string(which) + " pack: " + App::LevelPackName(targetPack));
     if (LevelData* level = pack->GetNormalLevelByIndex(which)) LoadScene(level->GetSceneName());
     if (menus) menus->updatePackButtonsLevels(targetPack);
     CompletionSounds::VolumeMusic(0);
