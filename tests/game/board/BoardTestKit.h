@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +25,7 @@
 class BoardTest : public ::testing::Test {
 public:
     void SetUp() override {
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         log = static_cast<qv::CaptureSink*>(
             engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
         runner = std::make_unique<qv::HeadlessRunner>(*engine);

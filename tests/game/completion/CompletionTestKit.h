@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
@@ -48,12 +49,9 @@ public:
     void SetUp() override {
         ASSERT_FALSE(folder.empty()) << "no temporary folder";
 
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         engine->application.persistentDataPath = folder;
-        log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
+        log = qv::test::CaptureLog(*engine);
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS, qv::AudioOutput::Silent));
         GameManager::canDoActions = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "game/content/App.h"
 #include "game/content/Catalogue.h"
@@ -12,11 +13,8 @@ namespace {
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
-        log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
+        engine = qv::test::MakeQuietEngine();
+        log = qv::test::CaptureLog(*engine);
         cat = Catalogue::Load(std::string(QUORVANE_TEST_DATA) + "/catalogue/small.json");
         ASSERT_NE(cat, nullptr);
         app = App::Inst();

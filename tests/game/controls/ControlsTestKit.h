@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -47,12 +48,9 @@ public:
     static constexpr float kButtonX = 20, kButtonY = 480, kButtonSize = 100;
 
     void SetUp() override {
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         engine->application.platform = platform;
-        log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
+        log = qv::test::CaptureLog(*engine);
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         templates = BoardTemplates::Default();

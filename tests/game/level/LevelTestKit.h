@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
@@ -48,11 +49,8 @@
 class LevelTest : public ::testing::Test {
 public:
     void SetUp() override {
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
-        log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
+        engine = qv::test::MakeQuietEngine();
+        log = qv::test::CaptureLog(*engine);
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         std::string error;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,10 +55,7 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(folder.empty()) << "no temporary folder";
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         engine->application.persistentDataPath = folder;
         qv::Screen::SetSize(1280, 720);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));

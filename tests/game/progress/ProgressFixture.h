@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/FileSystem.h"
@@ -29,12 +30,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.empty()) << "no temporary folder";
 
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         engine->application.persistentDataPath = folder;
-        log = static_cast<qv::CaptureSink*>(engine->log.AddSink(std::make_unique<qv::CaptureSink>()));
+        log = qv::test::CaptureLog(*engine);
 
         std::vector<LevelData*> mainLevels;
         for (int n = 0; n < 6; ++n) {

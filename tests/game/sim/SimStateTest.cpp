@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/QuietEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
@@ -24,10 +25,7 @@ namespace fs = std::filesystem;
 class SimStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qv::EngineOptions options;
-        options.logToStderr = false;
-        options.readEnvironment = false;
-        engine = std::make_unique<qv::Engine>(options);
+        engine = qv::test::MakeQuietEngine();
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         folder = fs::temp_directory_path() /
                  ("quorvane-simstate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
