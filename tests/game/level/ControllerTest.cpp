@@ -103,11 +103,12 @@ TEST_F(LevelTest, PreparationResetsEverythingOfTheLevelLeft) {
     gm->tintShown = true;
     GameManager::canDoActions = false;
     GameManager::strawberryGot = 1;
-    Tileset* oldBoard = board;
+    qv::Ref<Tileset> oldBoard(board);
 
     Load("level_loop.json");
     EXPECT_TRUE(log->Contains("Preparing scene 'level_loop.json#1'"));
-    EXPECT_NE(board, oldBoard);
+    EXPECT_FALSE(oldBoard) << "the board of the level left is gone";
+    ASSERT_NE(board, nullptr) << "the new level's board is found";
     EXPECT_EQ(gm->houses.size(), 1u);
     EXPECT_TRUE(gm->buildTowers.empty());
     EXPECT_EQ(gm->turnId, 0);
