@@ -1,0 +1,150 @@
+#include "game/board/BoardModelBuilder.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "game/board/TowerScript.h"
+#include "game/controls/BoxController.h"
+#include "game/rules/PieceTable.h"
+#include "game/rules/Rules.h"
+
+namespace {
+
+bool CopyPattern(const std::vector<TowerScript::PowerOffset>& from, rules::Pattern& to) {
+    to = rules::Pattern{};
+    for (const TowerScript::PowerOffset& o : from)
+        if (!to.Add(o.x, o.y)) return false;
+    return true;
+}
+
+std::string CellKey(size_t index) { return "pieces[" + std::to_string(index) + "]"; }
+
+} // namespace
+
+bool BoardModelBuilder::ReadTowerKinds(const BoardTemplates& templates, rules::LevelRules& out,
+                                       std::string& error) {
+    // A template copy under an inactive holder is read without ever waking up.
+    qv::GameObject* holder = qv::GameObject::Create("tower kinds");
+    holder->SetActive(false);
+    bool ok = true;
+    out.towerKindCount = 0;
+    for (size_t type = 0; type < templates.towers.size() && ok; ++type) {
+        const std::string name = BoardTemplates::TowerNames()[type];
+        const TemplateRef& tpl = templates.towers[type];
+        qv::GameObject* copy = tpl ? qv::Object::Instantiate(*tpl, holder) : nullptr;
+        TowerScript* ts = copy ? copy->GetComponent<TowerScript>() : nullptr;
+        if (!ts) {
+            error = "the tower template '" + name + "' is missing or has no TowerScript";
+            ok = false;
+            break;
+        }
+        rules::TowerKind& kind = out.towers[type];
+        kind = rules::TowerKind{};
+        kind.shiftX = static_cast<int8_t>(ts->shiftX);
+        kind.shiftY = static_cast<int8_t>(ts->shiftY);
+        kind.collecting = ts->collectingPower;
+        if (!CopyPattern(ts->powerOffsets, kind.power) || !CopyPattern(ts->bombOffsets, kind.bomb)) {
+            error = "the tower template '" + name + "' has a pattern of more than " +
+                    std::to_string(rules::Pattern::kCapacity) + " steps";
+            ok = false;
+            break;
+        }
+        out.towerKindCount = static_cast<uint8_t>(type + 1);
+    }
+    qv::Object::DestroyImmediate(holder);
+    return ok;
+}
+
+bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rules::Board& opening,
+                              std::string& error) {
+    using rules::Board;
+    using rules::PieceKind;
+    auto fail = [&](const std::string& key, const std::string& what) {
+        error = level.file + ": " + key + " " + what;
+        return false;
+    };
+
+    r.sequenceCount = 0;
+    for (int type : level.towers)
+        if (type >= 0) r.sequence[r.sequenceCount++] = static_cast<int8_t>(type);
+    r.loopTowers = level.loopTowers;
+    r.trayBoxes = static_cast<uint8_t>(BoxController::POOL_SIZE);
+    r.edgeLoop = level.edgeLoop;
+    r.houseBuilding = level.isHouseBuildingLevel;
+    r.creepInterface = level.creepInterface;
+    r.windX = static_cast<int8_t>(std::trunc(level.windDirection.x));
+    r.windY = static_cast<int8_t>(std::trunc(level.windDirection.y));
+    r.fields = {};
+    r.houses = {};
+    r.minePatterns = {};
+
+    Board b;
+    b.level = &r;
+    for (int cell = 0; cell < Board::kCells; ++cell) b.cells[static_cast<size_t>(cell)].tile = static_cast<uint8_t>(cell);
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 5; ++x) {
+            char field = level.resources[static_cast<size_t>(row)][static_cast<size_t>(x)];
+            r.fields[static_cast<size_t>(Board::Index(x, 3 - row))] = field == 'E' ? 1 : field == 'W' ? -1 : 0;
+        }
+    for (const LevelFile::Cell& c : level.inactiveTiles)
+        b.cells[static_cast<size_t>(Board::Index(c.x, c.y))].flags |= Board::Inactive;
+
+    for (size_t i = 0; i < level.pieces.size(); ++i) {
+        const LevelFile::Piece& p = level.pieces[i];
+        std::optional<PieceKind> kind = rules::PieceTable::Named(p.kind);
+        if (!kind) return fail(CellKey(i) + ".kind", "names no piece the board knows");
+        const int cell = Board::Index(p.at.x, p.at.y);
+        Board::Cell& c = b.cells[static_cast<size_t>(cell)];
+        c.pieces |= rules::Bit(*kind);
+        switch (*kind) {
+        case PieceKind::House:
+        case PieceKind::WarpSwitch: {
+            if (b.houseCount >= rules::LevelRules::kMaxHouses)
+                return fail(CellKey(i), "is one house more than the " +
+                                            std::to_string(rules::LevelRules::kMaxHouses) + " a level may hold");
+            if (p.needs.size() > rules::LevelRules::kMaxNeeds)
+                return fail(CellKey(i) + ".needs", "has more than " +
+                                                       std::to_string(rules::LevelRules::kMaxNeeds) + " needs");
+            rules::LevelRules::HouseNeeds& needs = r.houses[b.houseCount];
+            for (size_t n = 0; n < p.needs.size(); ++n) needs.needs[n] = static_cast<int8_t>(p.needs[n]);
+            needs.count = static_cast<uint8_t>(p.needs.size());
+            needs.ignoreType = p.ignoreType;
+            needs.warpSwitch = *kind == PieceKind::WarpSwitch;
+            Board::House& house = b.houses[b.houseCount++];
+            house.cell = static_cast<uint8_t>(cell);
+            house.creeped = p.creep;
+            break;
+        }
+        case PieceKind::Mine: {
+            if (b.mineCount >= rules::LevelRules::kMaxMines)
+                return fail(CellKey(i), "is one mine more than the " +
+                                            std::to_string(rules::LevelRules::kMaxMines) + " a level may hold");
+            if (!CopyPattern(p.pattern, r.minePatterns[b.mineCount]))
+                return fail(CellKey(i) + ".pattern", "has more than " +
+                                                         std::to_string(rules::Pattern::kCapacity) + " steps");
+            b.mines[b.mineCount++].cell = static_cast<uint8_t>(cell);
+            break;
+        }
+        case PieceKind::Tower: c.tower = static_cast<uint8_t>(p.type + 1); break;
+        case PieceKind::ToggleRocks:
+            if (p.blocking) c.flags |= Board::ToggleBlocking;
+            break;
+        case PieceKind::Worm:
+            for (const LevelFile::Cell& w : p.cells)
+                b.cells[static_cast<size_t>(Board::Index(w.x, w.y))].pieces |= rules::Bit(PieceKind::Worm);
+            break;
+        default: break;
+        }
+    }
+    opening = rules::Rules::Open(b);
+    return true;
+}
+
+bool BoardModelBuilder::Build(const LevelFile& level, const BoardTemplates& templates, float delayPowerFx,
+                              float delayPowerLargeFx, rules::LevelRules& r, rules::Board& opening,
+                              std::string& error) {
+    if (!ReadTowerKinds(templates, r, error)) return false;
+    r.delayPowerFx = delayPowerFx;
+    r.delayPowerLargeFx = delayPowerLargeFx;
+    return Build(level, r, opening, error);
+}

@@ -1,0 +1,106 @@
+#include "game/rules/Board.h"
+
+#include "game/rules/PieceTable.h"
+
+namespace rules {
+
+namespace {
+
+uint16_t MaskOf(bool PieceInfo::*flag) {
+    uint16_t mask = 0;
+    for (const PieceInfo& info : PieceTable::All())
+        if (info.*flag) mask |= Bit(info.kind);
+    return mask;
+}
+
+} // namespace
+
+int Board::At(int x, int y, bool wrap) const {
+    if (wrap && level && level->edgeLoop) {
+        // One step of wrap: the remainder keeps the sign, so far-out cells stay outside.
+        if (y < 0) y += kHeight;
+        y %= kHeight;
+        if (x < 0) x += kWidth;
+        x %= kWidth;
+    }
+    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return kNone;
+    return Index(x, y);
+}
+
+bool Board::HasTower(int cell) const {
+    const Cell& c = cells[static_cast<size_t>(cell)];
+    return c.tower != 0 || c.Has(PieceKind::Tower) || c.Has(PieceKind::Mine);
+}
+
+bool Board::HasRocks(int cell) const {
+    const Cell& c = cells[static_cast<size_t>(cell)];
+    return c.Has(PieceKind::Rocks) || c.Has(PieceKind::EnemyCrystal) ||
+           (c.Has(PieceKind::ToggleRocks) && (c.flags & ToggleBlocking));
+}
+
+bool Board::IsBlocked(int cell) const {
+    static const uint16_t blocking = MaskOf(&PieceInfo::blocksBuilding) & ~Bit(PieceKind::ToggleRocks);
+    const Cell& c = cells[static_cast<size_t>(cell)];
+    return c.tower != 0 || (c.pieces & blocking) != 0 || HasRocks(cell);
+}
+
+bool Board::CanBuild(int cell) const {
+    const Cell& c = cells[static_cast<size_t>(cell)];
+    if (c.Has(PieceKind::Warp)) return true;
+    return !IsBlocked(cell) && c.power != 0;
+}
+
+bool Board::HousePowered(int house) const {
+    const House& h = houses[static_cast<size_t>(house)];
+    const LevelRules::HouseNeeds& needs = level->houses[static_cast<size_t>(house)];
+    if (!needs.HasMarkers()) return h.Received() >= needs.count;
+    if (h.creeped) return false;
+    return h.energy >= needs.Needing(1) && h.water >= needs.Needing(-1) &&
+           needs.Needing(1) + needs.Needing(-1) == needs.count;
+}
+
+uint8_t Board::LitMarkers(int house) const {
+    const House& h = houses[static_cast<size_t>(house)];
+    const LevelRules::HouseNeeds& needs = level->houses[static_cast<size_t>(house)];
+    if (!needs.HasMarkers() || h.creeped) return 0;
+    // Each unit claims the first unclaimed need of its type, so the first `energy` energy needs
+    // and the first `water` water needs are lit.
+    uint8_t lit = 0;
+    int energy = h.energy, water = h.water;
+    for (int i = 0; i < needs.count; ++i) {
+        int8_t need = needs.needs[static_cast<size_t>(i)];
+        if (need == 1 && energy > 0) {
+            --energy;
+            lit |= static_cast<uint8_t>(1u << i);
+        } else if (need == -1 && water > 0) {
+            --water;
+            lit |= static_cast<uint8_t>(1u << i);
+        }
+    }
+    return lit;
+}
+
+int Board::MineAt(int cell) const {
+    for (int m = 0; m < mineCount; ++m)
+        if (mines[static_cast<size_t>(m)].cell == cell) return m;
+    return kNone;
+}
+
+int Board::Offered() const {
+    if (!level || level->sequenceCount == 0) return kNone;
+    int available = level->loopTowers ? level->trayBoxes : level->sequenceCount;
+    if (trayNext >= available) return kNone;
+    return level->sequence[static_cast<size_t>(trayNext % level->sequenceCount)];
+}
+
+bool Board::IsWon() const {
+    // House-building levels are won by their goals, which the model does not hold yet.
+    if (!level || level->houseBuilding || houseCount == 0) return false;
+    for (int h = 0; h < houseCount; ++h) {
+        if (level->houses[static_cast<size_t>(h)].warpSwitch) continue;
+        if (!HousePowered(h)) return false;
+    }
+    return true;
+}
+
+} // namespace rules

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "game/rules/LevelRules.h"
+#include "game/rules/PieceKind.h"
+
+namespace rules {
+
+// The board of one level at one moment, as a plain value: copying it is taking a snapshot, and
+// undo or restart is putting an earlier copy back. Cells are indexed x + 5 * y, x from 0 (left)
+// to 4, y from 0 (bottom) to 3.
+struct Board {
+    static constexpr int kWidth = 5;
+    static constexpr int kHeight = 4;
+    static constexpr int kCells = kWidth * kHeight;
+    static constexpr int kNone = -1;
+
+    enum CellFlag : uint8_t {
+        Inactive = 1 << 0,      // the tile's object is inactive: no power, no building
+        ToggleBlocking = 1 << 1, // the switchable rock here blocks now
+        BombSpent = 1 << 2,     // a bomb tower stood here and is gone
+        StoneLit = 1 << 3,      // the easter stone or final switch here has lit up
+    };
+
+    struct Cell {
+        int8_t power = 0;      // 1 energy, -1 water, 0 none
+        uint8_t tower = 0;     // the built tower's type + 1, 0 for none
+        uint16_t pieces = 0;   // a set of PieceKind bits
+        uint8_t flags = 0;     // CellFlag bits
+        uint8_t collected = 0; // what a house tower here collected (1 + cells taken in)
+        uint8_t tile = 0;      // which tile of the level stands here (its starting cell)
+        uint8_t reserved = 0;
+
+        bool Has(PieceKind kind) const { return (pieces & Bit(kind)) != 0; }
+        bool operator==(const Cell&) const = default;
+    };
+
+    struct House {
+        uint8_t cell = 0;
+        uint8_t energy = 0; // units received, by type
+        uint8_t water = 0;
+        bool creeped = false;
+
+        int Received() const { return energy + water; }
+        bool operator==(const House&) const = default;
+    };
+
+    struct Mine {
+        uint8_t cell = 0;
+        bool on = false;
+        uint16_t powers = 0; // the mines this one switched on, a bit per mine
+        bool operator==(const Mine&) const = default;
+    };
+
+    const LevelRules* level = nullptr;
+    std::array<Cell, kCells> cells{};
+    std::array<House, LevelRules::kMaxHouses> houses{};
+    std::array<Mine, LevelRules::kMaxMines> mines{};
+    uint8_t houseCount = 0;
+    uint8_t mineCount = 0;
+    uint8_t trayNext = 0;      // position of the next tower in the tray's sequence
+    uint8_t built = 0;         // towers the player has built
+    uint16_t turn = 0;         // turns played
+    uint8_t strawberries = 0;  // collected this visit
+    uint8_t eastersFound = 0;
+    int8_t enteredWarp = kNone; // the cell whose warp the player built on
+    // Room for the later turn mechanics: creep spreads, worm heads, wind pushes, tile shifts.
+    uint8_t creepTurns = 0;
+    uint8_t windPushes = 0;
+    uint8_t shifts = 0;
+
+    static constexpr int Index(int x, int y) { return x + kWidth * y; }
+    static constexpr int X(int cell) { return cell % kWidth; }
+    static constexpr int Y(int cell) { return cell / kWidth; }
+
+    // The cell at (x, y), wrapping once across the edges when `wrap` is set and the level loops
+    // its edges; kNone outside the board.
+    int At(int x, int y, bool wrap) const;
+    bool Active(int cell) const { return !(cells[static_cast<size_t>(cell)].flags & Inactive); }
+
+    bool HasTower(int cell) const;
+    // Something tagged as a blocker stands here: rocks, an enemy crystal, a blocking switchable rock.
+    bool HasRocks(int cell) const;
+    bool IsBlocked(int cell) const;
+    // A tower may be built here: a free, powered cell, or a warp entrance.
+    bool CanBuild(int cell) const;
+
+    bool HousePowered(int house) const;
+    // Which markers of a house are lit, a bit per need in marker order.
+    uint8_t LitMarkers(int house) const;
+    int MineAt(int cell) const;
+
+    // The tower type the tray offers now, or kNone when none is left.
+    int Offered() const;
+    bool IsWon() const;
+
+    bool operator==(const Board&) const = default;
+};
+
+static_assert(std::is_trivially_copyable_v<Board>, "a board copies as plain bytes");
+
+} // namespace rules

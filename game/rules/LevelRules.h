@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "game/rules/Pattern.h"
+#include "game/rules/TowerKind.h"
+
+namespace rules {
+
+// The fixed part of one level, shared by every board of that level and never changed by a
+// move: the tower types, the tray's sequence, the level's switches and timings, what each
+// house needs and each mine's pattern. A board refers to it; whoever builds a board keeps its
+// rules alive as long as the board (undo copies the board, never the rules).
+struct LevelRules {
+    static constexpr int kTowerKinds = 8;
+    static constexpr int kSequence = 5;
+    static constexpr int kMaxHouses = 12;
+    static constexpr int kMaxMines = 12;
+    static constexpr int kMaxNeeds = 8;
+
+    struct HouseNeeds {
+        std::array<int8_t, kMaxNeeds> needs{}; // 1 energy, -1 water, in marker order
+        uint8_t count = 0;
+        bool ignoreType = false;
+        bool warpSwitch = false; // a warp switch counts like a house but does not decide a win
+
+        // Markers exist for 1 to 3 needs of counted types; without them only the number of
+        // units received counts.
+        bool HasMarkers() const { return !ignoreType && count >= 1 && count <= 3; }
+        int Needing(int type) const;
+    };
+
+    // Tower types by the tray's numbering: 0 arc, 1 up, 2 side, 3 horizontal, 4 vertical,
+    // 5 bomb, 6 house; as many as the tower templates give.
+    std::array<TowerKind, kTowerKinds> towers{};
+    uint8_t towerKindCount = 0;
+
+    // The tray: the level's tower types in hand-out order; a looping tray repeats them for
+    // `trayBoxes` towers.
+    std::array<int8_t, kSequence> sequence{};
+    uint8_t sequenceCount = 0;
+    bool loopTowers = false;
+    uint8_t trayBoxes = 25;
+
+    bool edgeLoop = false;
+    bool houseBuilding = false;
+    bool creepInterface = false;
+    int8_t windX = 0, windY = 0;
+
+    // Spread time of a player's tower over fewer than 5 cells and over 5 or more.
+    float delayPowerFx = 0.6f;
+    float delayPowerLargeFx = 1.2f;
+
+    std::array<HouseNeeds, kMaxHouses> houses{};
+    std::array<Pattern, kMaxMines> minePatterns{};
+
+    // The designer's resource fields, by cell index (x + 5 * y): 1 energy, -1 water, 0 none.
+    std::array<int8_t, 20> fields{};
+};
+
+} // namespace rules

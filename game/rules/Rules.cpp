@@ -1,0 +1,92 @@
+#include "game/rules/Rules.h"
+
+#include "game/rules/TurnPlay.h"
+
+#include <cstddef>
+
+namespace rules {
+
+namespace {
+
+// The turn plays `kTurnMargin` after the build's effects; switchable rocks flip 0.7 s into it.
+constexpr float kTurnMargin = 0.2f;
+constexpr float kRocksToggle = 0.7f;
+constexpr int kPreplacedTypes = 2; // only the level's arc, up and side towers start working
+
+} // namespace
+
+Board Rules::Open(const Board& layout, TurnEvents* events) {
+    Board board = layout;
+    TurnPlay play(board, events);
+    // Tiles set up row by row from the top, then the level's towers column by column.
+    for (int y = Board::kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < Board::kWidth; ++x) {
+            int cell = Board::Index(x, y);
+            int field = board.level->fields[static_cast<size_t>(cell)];
+            if (field != 0) play.Init(cell, field);
+        }
+    for (int x = 0; x < Board::kWidth; ++x)
+        for (int y = 0; y < Board::kHeight; ++y) {
+            int cell = Board::Index(x, y);
+            const Board::Cell& c = board.cells[static_cast<size_t>(cell)];
+            if (c.Has(PieceKind::Tower) && c.tower >= 1 && c.tower - 1 <= kPreplacedTypes)
+                play.Build(cell, c.tower - 1, false);
+        }
+    return board;
+}
+
+CheckResult Rules::Check(const Board& board, const Placement& move) {
+    CheckResult result;
+    if (board.IsWon()) {
+        result.refusal = Refusal::LevelWon;
+        return result;
+    }
+    const int type = board.Offered();
+    if (type == Board::kNone || type >= board.level->towerKindCount) {
+        result.refusal = Refusal::NothingOffered;
+        return result;
+    }
+    if (move.overInterface) {
+        result.refusal = Refusal::OverInterface;
+        return result;
+    }
+    const int cell = board.At(move.x, move.y, true);
+    if (cell == Board::kNone || !board.Active(cell)) {
+        result.refusal = Refusal::NoTile;
+        return result;
+    }
+    result.cell = static_cast<int8_t>(cell);
+    if (move.forceReturn || !board.CanBuild(cell)) {
+        result.refusal = Refusal::TileRefuses;
+        return result;
+    }
+    if (TurnPlay::FindCrystals(board, cell, board.level->towers[static_cast<size_t>(type)].power, result))
+        result.refusal = Refusal::EnemyInRange;
+    return result;
+}
+
+Board Rules::Apply(const Board& board, const Placement& move, TurnEvents& events, float* duration) {
+    events.Clear();
+    if (duration) *duration = 0;
+    if (Check(board, move)) return board;
+    Board next = board;
+    TurnPlay play(next, &events);
+    const int cell = next.At(move.x, move.y, true);
+    const float d = play.Build(cell, board.Offered(), true);
+    if (duration) *duration = d;
+    if (next.built < 255) ++next.built;
+    if (next.enteredWarp != Board::kNone) return next;
+    ++next.turn;
+    ++next.trayNext;
+    play.ToggleRocks(d + kTurnMargin + kRocksToggle);
+    return next;
+}
+
+Turn Rules::Apply(const Board& board, const Placement& move) {
+    Turn turn;
+    turn.check = Check(board, move);
+    turn.board = Apply(board, move, turn.events, &turn.duration);
+    return turn;
+}
+
+} // namespace rules

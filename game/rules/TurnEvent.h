@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rules {
+
+// One thing that happened during a turn, with its time in seconds from the moment the tower
+// was built (what the scene waits before showing it).
+struct TurnEvent {
+    enum class Kind : uint8_t {
+        TowerBuilt,         // cell, value = tower type
+        StrawberryCollected, // cell
+        WarpEntered,        // cell
+        TileReached,        // cell, value = the power that reached it, took = its level changed
+        MineFired,          // cell, index = mine
+        MineLinked,         // cell of the mine switched on, index = mine, other = the mine that did it
+        MineUnlinked,       // the same, for a link that water removed
+        HouseDelivery,      // cell, index = house, value = the unit's type
+        UnwantedDelivery,   // the same, for a unit no need of the unpowered house wants
+        MarkerLit,          // cell, index = house, other = marker
+        MarkerOut,          // the same, for a marker that goes out
+        HousePowered,       // cell, index = house
+        StoneLit,           // cell: an easter stone or the final switch lit up
+        ObstaclesCleared,   // cell: a bomb cleared rocks, crystals or creep there
+        TowerGone,          // cell: the bomb tower left the board
+        RocksToggled,       // every switchable rock flipped
+    };
+
+    Kind kind = Kind::TowerBuilt;
+    int8_t cell = -1;
+    int8_t value = 0;
+    uint8_t index = 0;
+    uint8_t other = 0;
+    bool took = false;
+    float delay = 0;
+
+    bool operator==(const TurnEvent&) const = default;
+};
+
+} // namespace rules

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "game/rules/TurnEvent.h"
+
+namespace rules {
+
+// The events of one turn, in the order they happen, in a fixed-capacity list (a turn allocates
+// nothing). Should a turn ever make more events than fit, the rest are dropped and `overflowed`
+// says so; the board itself is always complete.
+class TurnEvents {
+public:
+    static constexpr int kCapacity = 256;
+
+    void Add(const TurnEvent& event);
+    void Clear();
+    int size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    bool overflowed() const { return overflowed_; }
+    const TurnEvent& operator[](int i) const { return events_[static_cast<size_t>(i)]; }
+    const TurnEvent* begin() const { return events_.data(); }
+    const TurnEvent* end() const { return events_.data() + count_; }
+
+private:
+    std::array<TurnEvent, kCapacity> events_{};
+    int count_ = 0;
+    bool overflowed_ = false;
+};
+
+} // namespace rules
