@@ -52,7 +52,7 @@ struct Board {
     struct Mine {
         uint8_t cell = 0;
         bool on = false;
-        uint16_t powers = 0; // the mines this one switched on, a bit per mine
+        uint32_t powers = 0; // the mines this one switched on, a bit per mine
         bool operator==(const Mine&) const = default;
     };
 

@@ -16,8 +16,8 @@ namespace rules {
 struct LevelRules {
     static constexpr int kTowerKinds = 8;
     static constexpr int kSequence = 5;
-    static constexpr int kMaxHouses = 12;
-    static constexpr int kMaxMines = 12;
+    static constexpr int kMaxHouses = 20;
+    static constexpr int kMaxMines = 20;
     static constexpr int kMaxNeeds = 8;
 
     struct HouseNeeds {

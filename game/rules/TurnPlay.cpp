@@ -200,15 +200,15 @@ void TurnPlay::Deliver(int house, int power, float delay) {
 
 bool TurnPlay::Chained(int mine, int other) const {
     // Whether `mine` already reaches `other` through the mines it switched on.
-    uint16_t seen = 0;
-    uint16_t frontier = board_.mines[static_cast<size_t>(mine)].powers;
+    uint32_t seen = 0;
+    uint32_t frontier = board_.mines[static_cast<size_t>(mine)].powers;
     while (frontier) {
         if (frontier & (1u << other)) return true;
         seen |= frontier;
-        uint16_t next = 0;
+        uint32_t next = 0;
         for (int m = 0; m < board_.mineCount; ++m)
             if (frontier & (1u << m)) next |= board_.mines[static_cast<size_t>(m)].powers;
-        frontier = next & static_cast<uint16_t>(~seen);
+        frontier = next & ~seen;
     }
     return false;
 }
@@ -219,10 +219,10 @@ void TurnPlay::MinePowerChange(int mine, int source, int power, float delay) {
         // A mine whose pattern reaches its own cell would link to itself.
         if (source == mine) return;
         Board::Mine& from = board_.mines[static_cast<size_t>(source)];
-        const uint16_t bit = static_cast<uint16_t>(1u << mine);
+        const uint32_t bit = 1u << mine;
         if (power < 0) {
             if (from.powers & bit) {
-                from.powers &= static_cast<uint16_t>(~bit);
+                from.powers &= ~bit;
                 Emit(TurnEvent::Kind::MineUnlinked, m.cell, delay, 0, mine, source);
             }
         } else {

@@ -85,22 +85,21 @@ TEST_F(RulesTest, UndoIsTheEarlierValue) {
     EXPECT_LE(sizeof(Board), 512u);
 }
 
-TEST_F(RulesTest, BuilderRefusesMoreHousesThanTheBoardHolds) {
-    std::string pieces = "[";
-    for (int i = 0; i < rules::LevelRules::kMaxHouses + 1; ++i)
-        pieces += std::string(i ? ", " : "") + R"({"kind": "house", "at": [)" + std::to_string(i % 5) + ", " +
-                  std::to_string(i / 5) + R"(], "needs": [1]})";
-    pieces += "]";
+TEST_F(RulesTest, BuilderRefusesAPatternLongerThanTheBoardHolds) {
+    std::string pattern = "[";
+    for (int i = 0; i <= rules::Pattern::kCapacity; ++i) pattern += std::string(i ? ", " : "") + "[0, 1]";
+    pattern += "]";
     std::string text = R"({"format": 1, "scene": "T", "settings": {"towers": [0]}, "resources": [". . . . .",
-                       ". . . . .", ". . . . .", ". . . . ."], "pieces": )" + pieces + "}";
+                       ". . . . .", ". . . . .", ". . . . ."], "pieces": [{"kind": "house", "at": [0, 0], "needs": [1]},
+                       {"kind": "mine", "at": [2, 2], "pattern": )" + pattern + "}]}";
     std::string error;
-    std::optional<LevelFile> level = LevelFile::Parse(text, "crowded.json", error);
+    std::optional<LevelFile> level = LevelFile::Parse(text, "long.json", error);
     ASSERT_TRUE(level) << error;
     rules::LevelRules levelRules;
     rules::Board board;
     EXPECT_FALSE(BoardModelBuilder::Build(*level, levelRules, board, error));
-    EXPECT_NE(error.find("crowded.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("pieces[12]"), std::string::npos) << error;
+    EXPECT_NE(error.find("long.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("pieces[1].pattern"), std::string::npos) << error;
 }
 
 } // namespace
