@@ -43,7 +43,6 @@ TEST_F(RulesTest, EventsFollowTheSpreadInOrderWithItsDelays) {
 }
 
 TEST_F(RulesTest, OpeningTurnsFieldsIntoPowerAndStartsTheLevelsTowers) {
-    rules::TurnEvents events;
     Board b = Open("[1]", {". . . . .", ". . . . .", ". . . . .", "E . E . ."},
                    R"([{"kind": "tower", "at": [2, 0], "type": 0}, {"kind": "tower", "at": [0, 0], "type": 3},
                        {"kind": "house", "at": [1, 1], "needs": [1]}])");
