@@ -6,7 +6,7 @@
 
 namespace qv {
 
-std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height) {
+std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height, SdlDrawer::Scaling scaling) {
     if (width <= 0 || height <= 0) {
         Log::Error("the offscreen picture needs a size above 0");
         return nullptr;
@@ -23,11 +23,11 @@ std::unique_ptr<OffscreenBackend> OffscreenBackend::Create(int width, int height
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<OffscreenBackend>(new OffscreenBackend(surface, renderer));
+    return std::unique_ptr<OffscreenBackend>(new OffscreenBackend(surface, renderer, scaling));
 }
 
-OffscreenBackend::OffscreenBackend(SDL_Surface* surface, SDL_Renderer* renderer)
-    : surface_(surface), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer)) {}
+OffscreenBackend::OffscreenBackend(SDL_Surface* surface, SDL_Renderer* renderer, SdlDrawer::Scaling scaling)
+    : surface_(surface), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer, scaling)) {}
 
 OffscreenBackend::~OffscreenBackend() {
     drawer_.reset(); // its textures belong to the renderer

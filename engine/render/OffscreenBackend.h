@@ -14,8 +14,10 @@ namespace qv {
 // SDL_VIDEODRIVER=dummy or none at all). The last frame can be read back or written as a PNG.
 class OffscreenBackend : public RenderBackend {
 public:
-    // None, with a log line, when SDL cannot make the surface or the renderer.
-    static std::unique_ptr<OffscreenBackend> Create(int width, int height);
+    // None, with a log line, when SDL cannot make the surface or the renderer. Sprites are
+    // scaled once per size and kept, unless `scaling` asks SDL to scale them at each draw.
+    static std::unique_ptr<OffscreenBackend> Create(int width, int height,
+                                                    SdlDrawer::Scaling scaling = SdlDrawer::Scaling::ScaleOnce);
     ~OffscreenBackend() override;
 
     const char* name() const override { return "offscreen"; }
@@ -29,7 +31,7 @@ public:
     bool SavePng(const std::string& path) const override;
 
 private:
-    OffscreenBackend(SDL_Surface* surface, SDL_Renderer* renderer);
+    OffscreenBackend(SDL_Surface* surface, SDL_Renderer* renderer, SdlDrawer::Scaling scaling);
 
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;

@@ -16,6 +16,13 @@ std::shared_ptr<Image> SdlDrawer::MakeWhitePixel() {
     return image;
 }
 
+SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        return Scaling::ScaleOnce;
+    return Scaling::EachDraw;
+}
+
 SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
     int left = static_cast<int>(std::lround(rect.x));
     int top = static_cast<int>(std::lround(rect.y));
@@ -60,13 +67,11 @@ void SdlDrawer::Draw(const DrawCommand& command) {
     picture.r *= 1 - mix;
     picture.g *= 1 - mix;
     picture.b *= 1 - mix;
-    if (SDL_Texture* texture = textures_.Get(command.texture))
-        DrawTextured(texture, command, target, picture, SDL_BLENDMODE_BLEND);
+    DrawTextured(command.texture, command, target, picture, SDL_BLENDMODE_BLEND);
     if (mix <= 0) return;
     Color flash = command.flashColor;
     flash.a *= mix * command.color.a;
-    if (SDL_Texture* texture = textures_.Get(command.silhouette))
-        DrawTextured(texture, command, target, flash, SDL_BLENDMODE_ADD);
+    DrawTextured(command.silhouette, command, target, flash, SDL_BLENDMODE_ADD);
 }
 
 void SdlDrawer::DrawSolid(const DrawCommand& command, const SDL_Rect& target) {
@@ -77,17 +82,27 @@ void SdlDrawer::DrawSolid(const DrawCommand& command, const SDL_Rect& target) {
         SDL_RenderFillRect(renderer_, &target);
         return;
     }
-    if (SDL_Texture* texture = textures_.Get(white_))
-        DrawTextured(texture, command, target, c, SDL_BLENDMODE_BLEND);
+    DrawTextured(white_, command, target, c, SDL_BLENDMODE_BLEND);
 }
 
-void SdlDrawer::DrawTextured(SDL_Texture* texture, const DrawCommand& command,
+void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                              const SDL_Rect& target, Color tint, SDL_BlendMode blend) {
+    // A solid quad's white pixel is drawn whole, whatever the command's source says.
+    PixelRect region = command.texture ? command.source : PixelRect{};
+    SDL_Rect source{region.x, region.y, region.width, region.height};
+    const SDL_Rect* sourcePointer = source.w > 0 && source.h > 0 ? &source : nullptr;
+    SDL_Texture* texture = nullptr;
+    int sourceWidth = sourcePointer ? source.w : (image ? image->width : 0);
+    int sourceHeight = sourcePointer ? source.h : (image ? image->height : 0);
+    if (scaling_ == Scaling::ScaleOnce && (sourceWidth != target.w || sourceHeight != target.h)) {
+        texture = scaled_.Get(image, region, target.w, target.h);
+        if (texture) sourcePointer = nullptr;
+    }
+    if (!texture) texture = textures_.Get(image);
+    if (!texture) return;
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
-    SDL_Rect source{command.source.x, command.source.y, command.source.width, command.source.height};
-    const SDL_Rect* sourcePointer = source.w > 0 && source.h > 0 && command.texture ? &source : nullptr;
     int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
     if (command.rotationDegrees == 0 && flip == 0) {
         SDL_RenderCopy(renderer_, texture, sourcePointer, &target);

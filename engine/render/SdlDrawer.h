@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/SdlScaledTextureCache.h"
 #include "engine/render/SdlTextureCache.h"
 
 namespace qv {
@@ -13,23 +14,37 @@ namespace qv {
 // share. Quads snap to whole pixels so pixel art stays crisp.
 class SdlDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+    // How textures reach their drawn size.
+    enum class Scaling {
+        EachDraw,  // the renderer scales at every draw (free on a GPU)
+        ScaleOnce, // scaled once per size and kept (a software renderer copies them as they are)
+    };
+
+    SdlDrawer(SDL_Renderer* renderer, Scaling scaling)
+        : renderer_(renderer), scaling_(scaling), textures_(renderer), scaled_(renderer) {}
+    // ScaleOnce for SDL's software renderer, EachDraw for any other.
+    static Scaling ScalingFor(SDL_Renderer* renderer);
 
     void Clear(Color color);
     void SetClip(Rect rect);
     void Draw(const DrawCommand& command);
     // Drops textures of images that are gone.
-    void EndFrame() { textures_.Prune(); }
+    void EndFrame() {
+        textures_.Prune();
+        scaled_.EndFrame();
+    }
 
     static SDL_Rect SnapToPixels(Rect rect);
 
 private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);
-    void DrawTextured(SDL_Texture* texture, const DrawCommand& command, const SDL_Rect& target,
-                      Color tint, SDL_BlendMode blend);
+    void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
+                      const SDL_Rect& target, Color tint, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
+    Scaling scaling_;
     SdlTextureCache textures_;
+    SdlScaledTextureCache scaled_;
     std::shared_ptr<Image> white_ = MakeWhitePixel();
 
     static std::shared_ptr<Image> MakeWhitePixel();

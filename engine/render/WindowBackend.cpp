@@ -31,7 +31,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
 }
 
 WindowBackend::WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer)) {}
+    : window_(window), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::ScalingFor(renderer))) {}
 
 WindowBackend::~WindowBackend() {
     drawer_.reset();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+
+namespace qv {
+
+// Textures of image regions already scaled, nearest-neighbour, to the size they are drawn at.
+// A software renderer then copies them pixel for pixel instead of scaling every sprite again on
+// every frame. A region is scaled once per size; sizes not drawn for a while are dropped, so a
+// tween that changes a sprite's size each frame does not keep every size it passed through.
+class SdlScaledTextureCache {
+public:
+    // Regions scaled beyond this many pixels are not kept: a sprite zoomed far past the screen
+    // is left to the renderer, which only fills what is visible.
+    static constexpr int64_t kMaxPixels = 4096 * 4096;
+    // Frames a size stays cached after it was last drawn.
+    static constexpr int kKeepFrames = 120;
+
+    explicit SdlScaledTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlScaledTextureCache();
+    SdlScaledTextureCache(const SdlScaledTextureCache&) = delete;
+    SdlScaledTextureCache& operator=(const SdlScaledTextureCache&) = delete;
+
+    // `source` of `image` (empty: the whole image) at width x height; none when the size is
+    // not worth keeping or SDL cannot make the texture.
+    SDL_Texture* Get(const std::shared_ptr<const Image>& image, PixelRect source, int width, int height);
+    // Ends a frame: drops sizes not drawn lately and textures of images that are gone.
+    void EndFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    struct Key {
+        uint64_t image = 0;
+        PixelRect source;
+        int width = 0, height = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t revision = 0;
+        uint64_t lastUsed = 0;
+        std::weak_ptr<const Image> image;
+    };
+    SDL_Texture* Scale(const Image& image, PixelRect source, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace qv
