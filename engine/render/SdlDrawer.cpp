@@ -36,6 +36,7 @@ void SdlDrawer::Clear(Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
 }
 
 void SdlDrawer::SetClip(Rect rect) {
@@ -89,30 +90,62 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
                              const SDL_Rect& target, Color tint, SDL_BlendMode blend) {
     // A solid quad's white pixel is drawn whole, whatever the command's source says.
     PixelRect region = command.texture ? command.source : PixelRect{};
+    auto flip = static_cast<SDL_RendererFlip>((command.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                              (command.flipY ? SDL_FLIP_VERTICAL : 0));
+    if (scaling_ == Scaling::ScaleOnce && image && !image->empty()) {
+        int width = region.width > 0 && region.height > 0 ? region.width : image->width;
+        int height = region.width > 0 && region.height > 0 ? region.height : image->height;
+        if (width != target.w || height != target.h) {
+            if (DrawScaledOnce(image, region, command, target, tint, blend, flip)) return;
+        }
+    }
+    SDL_Texture* texture = textures_.Get(image);
+    if (!texture) return;
+    SetModes(texture, tint, blend);
     SDL_Rect source{region.x, region.y, region.width, region.height};
     const SDL_Rect* sourcePointer = source.w > 0 && source.h > 0 ? &source : nullptr;
-    SDL_Texture* texture = nullptr;
-    int sourceWidth = sourcePointer ? source.w : (image ? image->width : 0);
-    int sourceHeight = sourcePointer ? source.h : (image ? image->height : 0);
-    if (scaling_ == Scaling::ScaleOnce && (sourceWidth != target.w || sourceHeight != target.h)) {
-        texture = scaled_.Get(image, region, target.w, target.h);
-        if (texture) sourcePointer = nullptr;
-    }
-    if (!texture) texture = textures_.Get(image);
-    if (!texture) return;
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
-    int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (command.rotationDegrees == 0 && flip == 0) {
+    if (command.rotationDegrees == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopy(renderer_, texture, sourcePointer, &target);
         return;
     }
+    CopyTurned(texture, sourcePointer, command, target, flip);
+}
+
+void SdlDrawer::CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
+                           const SDL_Rect& target, SDL_RendererFlip flip) {
     SDL_Point center{static_cast<int>(std::lround(command.pivot.x * target.w)),
                      static_cast<int>(std::lround((1 - command.pivot.y) * target.h))};
     // Counter-clockwise on screen is clockwise for SDL, whose y points down.
-    SDL_RenderCopyEx(renderer_, texture, sourcePointer, &target, -command.rotationDegrees, &center,
-                     static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(renderer_, texture, source, &target, -command.rotationDegrees, &center, flip);
+}
+
+bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
+                               const DrawCommand& command, const SDL_Rect& target, Color tint,
+                               SDL_BlendMode blend, SDL_RendererFlip flip) {
+    bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
+    // Only the part on the screen is kept of a quad that reaches past it; a turned quad is kept
+    // whole, since turning brings other parts into view.
+    SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
+    SDL_Rect visible = target;
+    if (!turned && !SDL_IntersectRect(&target, &screen, &visible)) return true;
+    PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
+    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, window);
+    if (!scaled.texture) return false;
+    // A fully opaque picture covers what lies below whatever the blending: a plain copy.
+    bool covers = scaled.opaque && !turned && blend == SDL_BLENDMODE_BLEND && Byte(tint.a) == 255;
+    SetModes(scaled.texture, tint, covers ? SDL_BLENDMODE_NONE : blend);
+    if (!turned) {
+        SDL_RenderCopy(renderer_, scaled.texture, nullptr, &visible);
+        return true;
+    }
+    CopyTurned(scaled.texture, nullptr, command, target, flip);
+    return true;
+}
+
+void SdlDrawer::SetModes(SDL_Texture* texture, Color tint, SDL_BlendMode blend) {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
 }
 
 } // namespace qv

@@ -21,7 +21,9 @@ public:
     };
 
     SdlDrawer(SDL_Renderer* renderer, Scaling scaling)
-        : renderer_(renderer), scaling_(scaling), textures_(renderer), scaled_(renderer) {}
+        : renderer_(renderer), scaling_(scaling), textures_(renderer), scaled_(renderer) {
+        SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_);
+    }
     // ScaleOnce for SDL's software renderer, EachDraw for any other.
     static Scaling ScalingFor(SDL_Renderer* renderer);
 
@@ -40,11 +42,19 @@ private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);
     void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                       const SDL_Rect& target, Color tint, SDL_BlendMode blend);
+    // False when the scaled texture is not kept (then the renderer scales).
+    bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
+                        const DrawCommand& command, const SDL_Rect& target, Color tint,
+                        SDL_BlendMode blend, SDL_RendererFlip flip);
+    void CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
+                    const SDL_Rect& target, SDL_RendererFlip flip);
+    static void SetModes(SDL_Texture* texture, Color tint, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
     Scaling scaling_;
     SdlTextureCache textures_;
     SdlScaledTextureCache scaled_;
+    int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear
     std::shared_ptr<Image> white_ = MakeWhitePixel();
 
     static std::shared_ptr<Image> MakeWhitePixel();

@@ -1,63 +1,65 @@
 #include "engine/render/SdlScaledTextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/render/NearestScale.h"
 
 namespace qv {
 
 size_t SdlScaledTextureCache::KeyHash::operator()(const Key& key) const {
     uint64_t h = key.image * 0x9e3779b97f4a7c15ull;
-    for (int v : {key.source.x, key.source.y, key.source.width, key.source.height, key.width, key.height})
+    for (int v : {key.source.x, key.source.y, key.source.width, key.source.height, key.window.x,
+                  key.window.y, key.window.width, key.window.height, key.width, key.height})
         h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
     return static_cast<size_t>(h);
 }
 
 SdlScaledTextureCache::~SdlScaledTextureCache() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.scaled.texture);
 }
 
-SDL_Texture* SdlScaledTextureCache::Get(const std::shared_ptr<const Image>& image, PixelRect source,
-                                        int width, int height) {
-    if (!image || image->empty() || width <= 0 || height <= 0) return nullptr;
-    if (static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
+SdlScaledTextureCache::Scaled SdlScaledTextureCache::Get(const std::shared_ptr<const Image>& image,
+                                                         PixelRect source, int width, int height,
+                                                         PixelRect window) {
+    if (!image || image->empty() || width <= 0 || height <= 0) return {};
     if (source.width <= 0 || source.height <= 0) source = {0, 0, image->width, image->height};
-    auto [it, inserted] = entries_.try_emplace(Key{image->id, source, width, height});
+    if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
+    if (static_cast<int64_t>(window.width) * window.height > kMaxPixels) return {};
+    Key key{image->id, source, window, width, height};
+    auto [it, inserted] = entries_.try_emplace(key);
     Entry& entry = it->second;
     if (inserted || entry.revision != image->revision) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = Scale(*image, source, width, height);
-        if (!entry.texture) {
+        SDL_DestroyTexture(entry.scaled.texture);
+        entry.scaled = Scale(*image, key);
+        if (!entry.scaled.texture) {
             entries_.erase(it);
-            return nullptr;
+            return {};
         }
         entry.revision = image->revision;
         entry.image = image;
     }
     entry.lastUsed = frame_;
-    return entry.texture;
+    return entry.scaled;
 }
 
-// Scaled by SDL's own nearest-neighbour blit, the one its renderer uses, so a sprite looks the
-// same whether it is scaled here once or by the renderer on each draw.
-SDL_Texture* SdlScaledTextureCache::Scale(const Image& image, PixelRect source, int width, int height) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = nullptr;
-    if (from && to) {
-        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_Rect sourceRect{source.x, source.y, source.width, source.height};
-        // In the renderer's own pixel format when it has one with alpha: copying between
-        // like formats is SDL's fastest blit.
-        if (SDL_BlitScaled(from, &sourceRect, to, nullptr) == 0) {
-            texture = SDL_CreateTextureFromSurface(renderer_, to);
-            if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        }
+SdlScaledTextureCache::Scaled SdlScaledTextureCache::Scale(const Image& image, const Key& key) {
+    Image scaled = ScaleNearest(image, key.source, key.width, key.height, key.window);
+    Scaled out;
+    out.opaque = true;
+    for (size_t i = 3; i < scaled.rgba.size() && out.opaque; i += 4) out.opaque = scaled.rgba[i] == 255;
+    // In the renderer's own pixel format (SDL picks one with alpha): copying between like
+    // formats is SDL's fastest blit.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(scaled.rgba.data(), scaled.width, scaled.height,
+                                                              32, scaled.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface) out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!out.texture) {
+        Log::Error(std::string("cannot make a scaled texture: ") + SDL_GetError());
+        return {};
     }
-    if (!texture) Log::Error(std::string("cannot make a scaled texture: ") + SDL_GetError());
-    SDL_FreeSurface(to);
-    SDL_FreeSurface(from);
-    return texture;
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeNearest);
+    return out;
 }
 
 void SdlScaledTextureCache::EndFrame() {
@@ -65,7 +67,7 @@ void SdlScaledTextureCache::EndFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         bool stale = frame_ - it->second.lastUsed > static_cast<uint64_t>(kKeepFrames);
         if (stale || it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            SDL_DestroyTexture(it->second.scaled.texture);
             it = entries_.erase(it);
         } else {
             ++it;

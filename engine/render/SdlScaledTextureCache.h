@@ -13,24 +13,30 @@ namespace qv {
 
 // Textures of image regions already scaled, nearest-neighbour, to the size they are drawn at.
 // A software renderer then copies them pixel for pixel instead of scaling every sprite again on
-// every frame. A region is scaled once per size; sizes not drawn for a while are dropped, so a
-// tween that changes a sprite's size each frame does not keep every size it passed through.
+// every frame. A region is scaled once per size (and per visible window, for one that reaches
+// past the screen, so a background drawn larger than the screen keeps only what shows); sizes
+// not drawn for a while are dropped, so a tween that changes a sprite's size each frame does
+// not keep every size it passed through.
 class SdlScaledTextureCache {
 public:
-    // Regions scaled beyond this many pixels are not kept: a sprite zoomed far past the screen
-    // is left to the renderer, which only fills what is visible.
-    static constexpr int64_t kMaxPixels = 4096 * 4096;
+    // Windows larger than this many pixels are not kept; the renderer scales those itself.
+    static constexpr int64_t kMaxPixels = 3840 * 2160;
     // Frames a size stays cached after it was last drawn.
     static constexpr int kKeepFrames = 120;
+
+    struct Scaled {
+        SDL_Texture* texture = nullptr; // none: not kept
+        bool opaque = false;            // every pixel has full alpha
+    };
 
     explicit SdlScaledTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlScaledTextureCache();
     SdlScaledTextureCache(const SdlScaledTextureCache&) = delete;
     SdlScaledTextureCache& operator=(const SdlScaledTextureCache&) = delete;
 
-    // `source` of `image` (empty: the whole image) at width x height; none when the size is
-    // not worth keeping or SDL cannot make the texture.
-    SDL_Texture* Get(const std::shared_ptr<const Image>& image, PixelRect source, int width, int height);
+    // `window` (empty: all) of `source` of `image` (empty: the whole image) at width x height.
+    Scaled Get(const std::shared_ptr<const Image>& image, PixelRect source, int width, int height,
+               PixelRect window);
     // Ends a frame: drops sizes not drawn lately and textures of images that are gone.
     void EndFrame();
     size_t size() const { return entries_.size(); }
@@ -38,7 +44,7 @@ public:
 private:
     struct Key {
         uint64_t image = 0;
-        PixelRect source;
+        PixelRect source, window;
         int width = 0, height = 0;
         bool operator==(const Key&) const = default;
     };
@@ -46,12 +52,12 @@ private:
         size_t operator()(const Key& key) const;
     };
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Scaled scaled;
         uint64_t revision = 0;
         uint64_t lastUsed = 0;
         std::weak_ptr<const Image> image;
     };
-    SDL_Texture* Scale(const Image& image, PixelRect source, int width, int height);
+    Scaled Scale(const Image& image, const Key& key);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> entries_;

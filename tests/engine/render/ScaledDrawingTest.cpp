@@ -1,0 +1,166 @@
+// Sprites scaled once and kept must look exactly as when SDL scales them at every draw.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "RenderTestScene.h"
+#include "engine/render/NearestScale.h"
+#include "engine/render/SdlScaledTextureCache.h"
+
+namespace qv {
+namespace {
+
+// Every pixel different, alpha included, so a pixel taken from a wrong place shows.
+Image Numbered(int width, int height) {
+    Image image(width, height);
+    for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xff);
+    return image;
+}
+
+// SDL's own nearest-neighbour scaling of `source` to width x height.
+Image SdlScaled(const Image& image, PixelRect source, int width, int height) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_Rect rect{source.x, source.y, source.width, source.height};
+    SDL_BlitScaled(from, &rect, to, nullptr);
+    Image out(width, height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * width * 4], static_cast<uint8_t*>(to->pixels) + y * to->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(to);
+    SDL_FreeSurface(from);
+    return out;
+}
+
+Image Crop(const Image& image, PixelRect window) {
+    Image out(window.width, window.height);
+    for (int y = 0; y < window.height; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * window.width * 4],
+                    &image.rgba[(static_cast<size_t>(window.y + y) * image.width + window.x) * 4],
+                    static_cast<size_t>(window.width) * 4);
+    return out;
+}
+
+TEST(NearestScale, TakesThePixelsSdlTakesWholeAndInAWindow) {
+    const Image atlas = Numbered(40, 30);
+    struct Case {
+        PixelRect source;
+        int width, height;
+        PixelRect window;
+    } cases[] = {
+        {{3, 2, 24, 24}, 144, 144, {}},           // a tile at six times its size
+        {{0, 0, 40, 30}, 1920, 1020, {320, 170, 1280, 680}}, // a background larger than the screen
+        {{5, 5, 7, 3}, 100, 9, {13, 1, 50, 7}},    // scaled by uneven factors
+        {{1, 1, 17, 5}, 8, 2, {}},                 // shrunk
+        {{0, 0, 1, 1}, 33, 57, {32, 56, 1, 1}},    // one pixel, one corner kept
+    };
+    for (const Case& c : cases) {
+        Image whole = SdlScaled(atlas, c.source, c.width, c.height);
+        PixelRect window = c.window.width > 0 ? c.window : PixelRect{0, 0, c.width, c.height};
+        Image ours = ScaleNearest(atlas, c.source, c.width, c.height, c.window);
+        ASSERT_EQ(ours.width, window.width);
+        ASSERT_EQ(ours.height, window.height);
+        EXPECT_EQ(ours.rgba, Crop(whole, window).rgba)
+            << c.source.width << "x" << c.source.height << " to " << c.width << "x" << c.height;
+    }
+}
+
+// The same scene drawn by an offscreen renderer that scales at each draw and by one that scales
+// once: the pictures must agree pixel for pixel.
+struct TwoWays {
+    Image Draw(SdlDrawer::Scaling scaling) {
+        auto backend = OffscreenBackend::Create(width, height, scaling);
+        OffscreenBackend& target = *backend;
+        scene.render().SetBackend(std::move(backend));
+        scene.render().RenderFrame();
+        return target.ReadPixels();
+    }
+    void ExpectSame() {
+        Image eachDraw = Draw(SdlDrawer::Scaling::EachDraw);
+        Image once = Draw(SdlDrawer::Scaling::ScaleOnce);
+        ASSERT_EQ(eachDraw.rgba.size(), once.rgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < once.rgba.size(); i += 4)
+            if (std::memcmp(&once.rgba[i], &eachDraw.rgba[i], 4) != 0) ++differing;
+        EXPECT_EQ(differing, 0u) << "of " << once.rgba.size() / 4 << " pixels";
+    }
+
+    test::RenderTestScene scene;
+    int width = 200, height = 90; // letterboxed: 160 x 90 from x = 20
+};
+
+TEST(ScaledOnceDrawing, LooksAsScalingAtEachDraw) {
+    TwoWays two;
+    auto& scene = two.scene;
+    ASSERT_TRUE(scene.atlas().LoadFolder(QUORVANE_ASSETS "/sprites"));
+    std::vector<std::string> names = scene.atlas().Names();
+    ASSERT_GE(names.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        SpriteRenderer* sprite = scene.AddSprite("s", scene.atlas().Find(names[i * names.size() / 12]),
+                                                 {-7.5f + 1.4f * i, -4.0f + 0.7f * i, 0});
+        sprite->sortingOrder = static_cast<int>(i);
+        sprite->transform().SetLocalScale({1.3f + 0.2f * i, 1.7f, 1});
+        switch (i % 6) {
+        case 0: sprite->transform().SetPosition({-8.5f, 0, 0}); break;    // past the picture's edge
+        case 1: sprite->transform().SetEulerAngles({0, 0, 30}); break;    // turned
+        case 2: sprite->flipX = true; break;
+        case 3: sprite->material().SetFloat("_FlashMix", 0.6f); break;
+        case 4: sprite->SetColor(Color(1, 0.5f, 0.25f, 0.5f)); break;     // tinted and faded
+        default: sprite->transform().SetLocalScale({40, 40, 1}); break;  // far larger than the screen
+        }
+    }
+    two.ExpectSame();
+}
+
+TEST(ScaledOnceDrawing, AChangedPictureIsScaledAgain) {
+    test::RenderTestScene scene;
+    OffscreenBackend& target = scene.UseOffscreen();
+    const Sprite* sprite = scene.SolidSprite("square", Color(1, 0, 0));
+    SpriteRenderer* renderer = scene.AddSprite("square", sprite, {});
+    renderer->transform().SetLocalScale({3, 3, 1});
+    scene.render().RenderFrame();
+    EXPECT_EQ(test::ToRgb8(target.ReadPixels().GetPixel(80, 45)).r, 255);
+
+    // Repainting the atlas in place (as text does when it changes) shows at once.
+    auto atlas = std::const_pointer_cast<Image>(sprite->texture);
+    for (int y = 0; y < sprite->rect.height; ++y)
+        for (int x = 0; x < sprite->rect.width; ++x) atlas->SetPixel(sprite->rect.x + x, sprite->rect.y + y, Color(0, 1, 0));
+    atlas->MarkChanged();
+    scene.render().RenderFrame();
+    test::Rgb8 repainted = test::ToRgb8(target.ReadPixels().GetPixel(80, 45));
+    EXPECT_EQ(repainted.r, 0);
+    EXPECT_EQ(repainted.g, 255);
+}
+
+TEST(ScaledTextureCache, KeepsOnlySizesDrawnLately) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlScaledTextureCache cache(renderer);
+        auto image = std::make_shared<Image>(Numbered(8, 8));
+        // A squeeze: a new size on every frame, and one size that stays.
+        for (int frame = 0; frame < 3 * SdlScaledTextureCache::kKeepFrames; ++frame) {
+            ASSERT_NE(cache.Get(image, {}, 16, 16, {}).texture, nullptr);
+            ASSERT_NE(cache.Get(image, {}, 9 + frame, 9 + frame, {}).texture, nullptr);
+            cache.EndFrame();
+        }
+        EXPECT_LE(cache.size(), static_cast<size_t>(SdlScaledTextureCache::kKeepFrames) + 2);
+        SDL_Texture* kept = cache.Get(image, {}, 16, 16, {}).texture;
+        EXPECT_EQ(kept, cache.Get(image, {}, 16, 16, {}).texture) << "a size drawn every frame stays";
+        image.reset();
+        cache.EndFrame();
+        EXPECT_EQ(cache.size(), 0u) << "textures of an image that is gone are dropped";
+        EXPECT_EQ(cache.Get(std::make_shared<Image>(4, 4), {}, 5000, 5000, {}).texture, nullptr)
+            << "a size beyond the limit is left to the renderer";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+} // namespace
+} // namespace qv
