@@ -9,6 +9,9 @@
 #include "engine/ui/UiContent.h"
 #include "game/board/BoardComponents.h"
 #include "game/controls/ControlsComponents.h"
+#include "game/controls/ScreenEffectsComponents.h"
+#include "game/decoration/DecorationComponents.h"
+#include "game/scenes/ScenesComponents.h"
 #include "game/level/CompletionComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelMenuComponents.h"
@@ -34,4 +37,7 @@ void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     ProgressComponents::Register(registry);
     LevelMenuComponents::Register(registry);
     CompletionComponents::Register(registry);
+    ScreenEffectsComponents::Register(registry);
+    DecorationComponents::Register(registry);
+    ScenesComponents::Register(registry);
 }

@@ -69,6 +69,11 @@ double Animator::SecondsToNextMoment() const {
     return next < 0 ? -1 : next / speed;
 }
 
+const AnimationClip* Animator::currentClip(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return nullptr;
+    return ClipOf(static_cast<size_t>(layer));
+}
+
 void Animator::OnEnable() {
     AnimationSystem::Current().Add(this);
     StartOver();

@@ -50,6 +50,8 @@ public:
     // The current state's name; empty with no controller or no such layer.
     std::string_view currentStateName(int layer = 0) const;
     bool IsInState(std::string_view state, int layer = 0) const { return currentStateName(layer) == state; }
+    // The clip the layer's current state plays; none without a controller or a clip.
+    const AnimationClip* currentClip(int layer = 0) const;
     double normalizedTime(int layer = 0) const;
 
     // One step of `seconds` of the animator's own clock (before `speed`); the engine's

@@ -45,6 +45,8 @@
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/LevelSplash.h"
+#include "game/controls/FullScreenTintScript.h"
+#include "game/scenes/QuitOnDoubleEscape.h"
 
 qv::Ref<GameManager> GameManager::instance;
 bool GameManager::IS_PLENAR = true;
@@ -139,8 +141,13 @@ void GameManager::Start() {
 void GameManager::FirstActivation() {
     App* app = App::Inst();
     AppBuild* build = app ? app->currentBuild : nullptr;
-    // Quitting by double Escape (start-up work) is allowed only while no tower can be picked and
-    // the restart button is off: restartInteractable() and buildTowerButtonLockTime say so.
+    // Quitting by double Escape is allowed only while no tower can be picked and the restart
+    // button is off.
+    if (auto* quit = gameObject().GetComponent<QuitOnDoubleEscape>()) {
+        qv::Ref<GameManager> self(this);
+        quit->isAllowedToQuit.push_back(
+            [self] { return self && self->buildTowerButtonLockTime <= 0 && !self->restartInteractable(); });
+    }
     if (IS_MOBILE) {
         // Android TV and Fire TV detection comes with the start-up work; a phone asks for a
         // picture 600 pixels high in full screen.
@@ -608,10 +615,11 @@ void GameManager::DestroyTutorialGhost() { DestroyIfAlive(towerDragTutorialInsta
 
 void GameManager::showWhiteTint(bool fadeIn, float delay) {
     if (!tint) return;
-    // The tint's fade in or out after `delay` comes with the screen-effects work.
-    (void)fadeIn;
-    (void)delay;
-    qv::Object::Instantiate(*tint);
+    qv::GameObject* made = qv::Object::Instantiate(*tint);
+    if (auto* fade = made->GetComponent<FullScreenTintScript>()) {
+        if (fadeIn) fade->fadeIn(delay);
+        else fade->fadeOut(delay);
+    }
 }
 
 bool GameManager::anyPlaceableTiles() {

@@ -10,5 +10,6 @@ public:
     static void StopMusicWarp() {}
     static void PlayMusic() {}
     static void RestoreMusic() {}
+    static void RestartMusic() {}
     static void PlayButtonClick() {}
 };

@@ -1,0 +1,70 @@
+#include "game/scenes/ScenesComponents.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/scenes/ChangeSceneAsync.h"
+#include "game/scenes/DisableOnDevice.h"
+#include "game/scenes/LoadProgressDisplays.h"
+#include "game/scenes/QuitOnDoubleEscape.h"
+#include "game/scenes/ShowLastYear.h"
+#include "game/scenes/SplashScript.h"
+#include "game/scenes/TitleScreenScript.h"
+#include "game/scenes/YearSplashScript.h"
+
+void ScenesComponents::Register(qv::ComponentRegistry& r) {
+    r.Register<TitleScreenScript>("TitleScreenScript", [](TitleScreenScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("holderTooltip", c.holderTooltip);
+        f.ReadComponentRef("bg", c.bg);
+        f.ReadObjectRef("flickeringScreen", c.flickeringScreen);
+        f.ReadObjectRef("loadingScreen", c.loadingScreen);
+        f.ReadComponentRef("clickedStart", c.clickedStart);
+        f.ReadComponentRef("music", c.music);
+        f.ReadComponentRef("cam", c.cam);
+    });
+    r.Register<ChangeSceneAsync>("ChangeSceneAsync", [](ChangeSceneAsync& c, qv::FieldReader& f) {
+        f.Read("sceneToLoad", c.sceneToLoad);
+    });
+    r.Register<UpdateLoadPercentSlider>("UpdateLoadPercentSlider");
+    r.Register<UpdateLoadPercentText>("UpdateLoadPercentText");
+    r.Register<LoadingCircle>("LoadingCircle", [](LoadingCircle& c, qv::FieldReader& f) {
+        f.ReadObjectRef("progress", c.progress);
+        f.Read("rotateSpeed", c.rotateSpeed);
+    });
+    r.Register<SplashScript>("SplashScript", [](SplashScript& c, qv::FieldReader& f) {
+        std::vector<std::string> names;
+        f.Read("splashes", names);
+        if (f.pass() == qv::FieldReader::Pass::Applying) {
+            c.splashes.clear();
+            for (const std::string& name : names)
+                if (const qv::Sprite* sprite = qv::SpriteAtlas::Current().Find(name)) c.splashes.push_back(sprite);
+                else qv::Log::Warning("SplashScript: no sprite named '" + name + "'");
+        }
+        f.ReadAsset("endGameSplash", c.endGameSplash);
+        f.Read("lifeTime", c.lifeTime);
+        f.ReadObjectRef("tint", c.tint);
+    });
+    r.Register<YearSplashScript>("YearSplashScript", [](YearSplashScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("m1", c.m1);
+        f.ReadObjectRef("m2", c.m2);
+        f.ReadObjectRef("m3", c.m3);
+        f.ReadObjectRef("m4", c.m4);
+        f.ReadObjectRef("m5", c.m5);
+        f.ReadObjectRef("bg", c.bg);
+        f.Read("shouldRebuild", c.shouldRebuild);
+    });
+    r.Register<ShowLastYear>("ShowLastYear", [](ShowLastYear& c, qv::FieldReader& f) {
+        f.ReadComponentRef("yearSplashScript", c.yearSplashScript);
+    });
+    r.Register<QuitOnDoubleEscape>("QuitOnDoubleEscape", [](QuitOnDoubleEscape& c, qv::FieldReader& f) {
+        f.Read("androidOnly", c.androidOnly);
+        f.Read("countResetDelay", c.countResetDelay);
+    });
+    r.Register<DisableOnDevice>("DisableOnDevice");
+}
