@@ -13,9 +13,10 @@
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
 
-// quorvane play (and quorvane with no command): the game in a window, on the first level of the
-// catalogue (or the level file given), started the way `quorvane sim` starts it. Winning a level
-// moves on to the next. `--scene NAME` opens one scene on its own instead (the demo scene).
+// quorvane play (and quorvane with no command): the game in a window, from its title screen; a
+// press there continues through the loader at the level where the player left off. `--level
+// FILE` starts on a level file at once, the way `quorvane sim` starts it, and `--scene NAME`
+// opens one scene on its own (the demo scene). Winning a level moves on to the next.
 int RunPlay(const Args& args) {
     std::string scene;
     std::string level;
@@ -24,9 +25,9 @@ int RunPlay(const Args& args) {
     int frameLimit = 0;
     qv::WindowOptions window;
     CommandLine line("quorvane [play] [--level FILE | --scene NAME] [--size WxH] [--data-dir DIR]",
-                     "Plays in a resizable window, from the first level of the catalogue; "
+                     "Plays in a resizable window, from the title screen; "
                      "F11 or Alt+Enter toggles full screen.");
-    line.AddOption("--level", "FILE", "start on this level file instead of the catalogue's first level",
+    line.AddOption("--level", "FILE", "start on this level file at once instead of the title screen",
                    [&](const std::string& v) { level = v; return !v.empty(); });
     line.AddOption("--scene", "NAME", "open only this scene, without the game (e.g. demo)",
                    [&](const std::string& v) { scene = v; return !v.empty(); });
@@ -70,16 +71,26 @@ int RunPlay(const Args& args) {
         start.assets = assets;
         start.levelFile = level;
         std::string levelScene, error;
-        if (!GameStart::Prepare(engine, start, catalogue, levelScene, error) ||
-            !GameStart::OpenGameScene(engine, error)) {
+        if (!GameStart::Prepare(engine, start, catalogue, levelScene, error)) {
             qv::Log::Error("quorvane: " + error);
             return 2;
         }
-        // The game scene's objects wake in one frame; the level is chosen after it.
-        if (!runner.RunFrame(1.0f / 60.0f)) return 0;
-        if (!GameStart::ChooseLevel(engine, levelScene, error)) {
-            qv::Log::Error("quorvane: " + error);
-            return 2;
+        if (level.empty()) {
+            if (!GameStart::OpenTitle(engine, error)) {
+                qv::Log::Error("quorvane: " + error);
+                return 2;
+            }
+        } else {
+            if (!GameStart::OpenGameScene(engine, error)) {
+                qv::Log::Error("quorvane: " + error);
+                return 2;
+            }
+            // The game scene's objects wake in one frame; the level is chosen after it.
+            if (!runner.RunFrame(1.0f / 60.0f)) return 0;
+            if (!GameStart::ChooseLevel(engine, levelScene, error)) {
+                qv::Log::Error("quorvane: " + error);
+                return 2;
+            }
         }
     }
     runner.Run();

@@ -86,9 +86,16 @@ int RunScreenshot(const Args& args) {
         case BoardScreenshot::Result::Ok: break;
         }
     } else {
-        // Scenes may hold the game's own components, not only the engine's.
-        request.prepare = [&request](qv::Engine& engine) {
-            return GameContent::Prepare(engine, request.assetsFolder);
+        // Scenes may hold the game's own components, not only the engine's, and read the
+        // catalogue (the title's build settings, the loader's levels).
+        request.prepare = [&](qv::Engine& engine) {
+            if (!GameContent::Prepare(engine, request.assetsFolder)) return false;
+            GameStart::Options start;
+            start.assets = request.assetsFolder;
+            std::string levelScene, error;
+            if (GameStart::Prepare(engine, start, catalogue, levelScene, error)) return true;
+            std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
+            return false;
         };
         switch (qv::SceneCapture::Render(request, picture)) {
         case qv::SceneCapture::Result::BadContent: return 2;

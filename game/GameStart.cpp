@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 
 std::vector<std::string> GameStart::BuildOrder(const Catalogue& catalogue) {
-    std::vector<std::string> names = {"TITLE", "LOADER"};
+    std::vector<std::string> names = {kTitleScene, kLoaderScene};
     auto add = [&](const LevelData* level) {
         if (!level) return;
         const std::string& name = level->GetSceneName();
@@ -87,6 +87,12 @@ bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_
         return false;
     }
     return LevelFile::Read(file.string(), error).has_value();
+}
+
+bool GameStart::OpenTitle(qv::Engine& engine, std::string& error) {
+    if (engine.scenes.LoadSceneNow(kTitleScene)) return true;
+    error = std::string("the title scene '") + kTitleScene + "' cannot be opened";
+    return false;
 }
 
 bool GameStart::OpenGameScene(qv::Engine& engine, std::string& error) {

@@ -20,6 +20,8 @@ class GameManager;
 class GameStart {
 public:
     static constexpr const char* kGameScene = "game";
+    static constexpr const char* kTitleScene = "TITLE";
+    static constexpr const char* kLoaderScene = "LOADER";
 
     struct Options {
         std::filesystem::path assets;
@@ -38,6 +40,9 @@ public:
     // catalogue or level file, or a scene with no level file.
     static bool Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
                         std::string& levelScene, std::string& error);
+    // Opens the title screen at once, as a player's start does: a press there goes on through
+    // the loader to the stored level, which brings in the game scene.
+    static bool OpenTitle(qv::Engine& engine, std::string& error);
     // Opens the persistent game scene at once.
     static bool OpenGameScene(qv::Engine& engine, std::string& error);
     // As the level select does when a main-campaign level is chosen; the level loads at the end

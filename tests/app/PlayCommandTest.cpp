@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// `quorvane` with no command plays in a window: the game scene and a level, started the way the
-// simulator starts them. Run with SDL's dummy video and audio drivers, for a few hundred frames.
+// `quorvane` with no command plays in a window from the title screen; `--level FILE` starts on the
+// game scene and a level at once, the way the simulator starts them. Run with SDL's dummy video
+// and audio drivers, for a few frames.
 
 namespace {
 
@@ -47,7 +48,18 @@ fs::path Scratch(const std::string& name) {
     return p;
 }
 
-TEST(PlayCommandTest, TheGameStartsOnALevelBesideTheGameScene) {
+// Until the player presses, the title screen is all there is: no level, and nothing to warn about.
+TEST(PlayCommandTest, TheGameStartsOnTheTitleScreen) {
+    fs::path data = Scratch("title");
+    Result r = Play({"--quit-after", "30", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log.find("Preparing scene"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("warning: "), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("error: "), std::string::npos) << r.log;
+    fs::remove_all(data);
+}
+
+TEST(PlayCommandTest, ALevelFileStartsAtOnceBesideTheGameScene) {
     fs::path data = Scratch("data");
     fs::path mine = Scratch("levels");
     std::ofstream(mine / "MINE0.json") << R"({"format": 1, "scene": "MINE0", "settings": {"levelName": "1", "towers": [0]},
@@ -58,7 +70,6 @@ TEST(PlayCommandTest, TheGameStartsOnALevelBesideTheGameScene) {
         const char* level;
     };
     const Case cases[] = {
-        {{}, "LVL0"}, // the first level of the game's catalogue
         {{"--level", (mine / "MINE0.json").string()}, "MINE0"},
     };
     for (const Case& c : cases) {

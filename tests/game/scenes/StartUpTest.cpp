@@ -1,0 +1,126 @@
+#include <filesystem>
+
+#include "engine/ui/Text.h"
+#include "game/scenes/ChangeSceneAsync.h"
+#include "game/scenes/LoadProgressDisplays.h"
+#include "game/scenes/ShowLastYear.h"
+#include "game/scenes/TitleScreenScript.h"
+#include "game/scenes/YearSplashScript.h"
+#include "tests/game/scenes/StartUpTestKit.h"
+
+namespace {
+
+std::string YearOnScreen() {
+    for (YearSplashScript* splash : qv::GameObject::FindObjectsOfType<YearSplashScript>())
+        if (auto* text = splash->gameObject().GetComponentInChildren<qv::Text>(true)) return text->text();
+    return "(no year splash)";
+}
+
+// A press on the title goes on through the loader to the level after the last one won: nothing
+// won starts the first level, and so does a campaign won to its end.
+TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
+    struct Case {
+        int won;
+        const char* level;
+        const char* year; // on the loading screen
+    };
+    const Case cases[] = {{0, "LVL0", "YEAR  1"}, {3, "LVL3", "YEAR  4"}, {10, "LVL0", "YEAR  1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level + std::string(" after ") + std::to_string(c.won) + " won");
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry);
+        loaded.clear();
+        SetUp();
+        OpenTitle();
+        WinLevelsBefore(c.won);
+        ASSERT_EQ(Scene(), "TITLE");
+        Run(2.0);
+        EXPECT_EQ(Scene(), "TITLE") << "the title waits for a press";
+
+        PressStart();
+        const double toLoader = RunUntilScene("LOADER", 3.0);
+        EXPECT_GE(toLoader, TitleScreenScript::START_DELAY - 0.05) << "the start sound's second first";
+        EXPECT_LE(toLoader, TitleScreenScript::START_DELAY + 0.2);
+        Frame();
+        EXPECT_EQ(YearOnScreen(), c.year);
+
+        ASSERT_GE(RunUntilScene(c.level, 2.0), 0) << "the loader never opened " << c.level;
+        EXPECT_EQ(Lines("Loading scene "), std::vector<std::string>{std::string("Loading scene ") + c.level});
+        const std::vector<std::string> shown = Lines("LOADED ");
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "LOADED 0%");
+        EXPECT_EQ(shown.back(), "LOADED 100%");
+        EXPECT_EQ(Loads(c.level), 1u) << "the level is activated once";
+
+        // The game scene comes in beside the level and its controller prepares that level.
+        Frame();
+        if (!GameManager::instance) for (const qv::LogLine& l : log->lines) ADD_FAILURE() << l.text;
+        ASSERT_TRUE(GameManager::instance);
+        EXPECT_EQ(Lines("Preparing scene").size(), 1u);
+        EXPECT_EQ(Lines(std::string("Preparing scene '") + c.level + "'").size(), 1u);
+        EXPECT_TRUE(SaveControl::instance) << "one progress store stays";
+        EXPECT_EQ(qv::GameObject::FindObjectsOfType<SaveControl>().size(), 1u);
+
+        // The loading screen's year fades once the level is open, and then it goes.
+        EXPECT_EQ(YearOnScreen(), c.year) << "the loading year stays over the opening level";
+        Run(3.0);
+        EXPECT_EQ(qv::GameObject::FindObjectsOfType<YearSplashScript>().size(), 0u);
+    }
+}
+
+TEST_F(StartUpTest, EscapeOnTheTitleQuits) {
+    OpenTitle();
+    qv::Input::Current().InjectKeyDown(SDLK_ESCAPE);
+    Frame();
+    EXPECT_TRUE(qv::Application::quitRequested());
+    Run(2.0);
+    EXPECT_EQ(Scene(), "TITLE") << "quitting starts nothing";
+}
+
+// The loader waits a second on phones and tablets before it starts; on a computer at once.
+TEST_F(StartUpTest, OnAPhoneTheLoaderWaitsASecond) {
+    struct Case {
+        qv::RuntimePlatform platform;
+        double atLeast, atMost;
+    };
+    for (const Case c : {Case{qv::RuntimePlatform::Desktop, 0, 0.2}, Case{qv::RuntimePlatform::Android, 1.0, 1.3}}) {
+        SCOPED_TRACE(qv::Application::PlatformName(c.platform));
+        TearDown();
+        SetUp();
+        engine->application.platform = c.platform;
+        AndroidTvChecker::isTv = false;
+        engine->scenes.LoadSceneNow(GameStart::kLoaderScene);
+        const double took = RunUntilScene("LVL0", 3.0);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+    }
+}
+
+TEST(LoaderScreen, ProgressTextAndTheTvBoxResolution) {
+    EXPECT_EQ(UpdateLoadPercentText::TextFor(0), "LOADED 0%");
+    EXPECT_EQ(UpdateLoadPercentText::TextFor(0.499f), "LOADED 49%");
+    EXPECT_EQ(UpdateLoadPercentText::TextFor(1), "LOADED 100%");
+    EXPECT_FLOAT_EQ(TitleScreenScript::TvHalfHeight(16.0f / 9.0f), 3.6f);
+    EXPECT_NEAR(TitleScreenScript::TvHalfHeight(21.0f / 9.0f), 3.6f * 2.039f / (21.0f / 9.0f), 1e-5f);
+}
+
+TEST_F(StartUpTest, TheLoaderOnASmallTvBoxAsksFor600Lines) {
+    struct Case {
+        int w, h, toW, toH;
+    };
+    for (const Case c : {Case{1280, 540, 1422, 600}, Case{1920, 1080, 1920, 1080}, Case{720, 480, 900, 600}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        TearDown();
+        SetUp();
+        engine->application.platform = qv::RuntimePlatform::Android;
+        AndroidTvChecker::isTv = true;
+        engine->screen.width = c.w;
+        engine->screen.height = c.h;
+        engine->scenes.LoadSceneNow(GameStart::kLoaderScene);
+        Frame();
+        EXPECT_EQ(engine->screen.width, c.toW);
+        EXPECT_EQ(engine->screen.height, c.toH);
+    }
+}
+
+} // namespace
