@@ -34,7 +34,7 @@ TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
         OpenTitle();
         WinLevelsBefore(c.won);
         ASSERT_EQ(Scene(), "TITLE");
-        Run(2.0);
+        RunFast(2.0);
         EXPECT_EQ(Scene(), "TITLE") << "the title waits for a press";
 
         PressStart();
@@ -63,7 +63,7 @@ TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
 
         // The loading screen's year fades once the level is open, and then it goes.
         EXPECT_EQ(YearOnScreen(), c.year) << "the loading year stays over the opening level";
-        Run(3.0);
+        RunFast(3.0);
         EXPECT_EQ(qv::GameObject::FindObjectsOfType<YearSplashScript>().size(), 0u);
     }
 }
@@ -73,7 +73,7 @@ TEST_F(StartUpTest, EscapeOnTheTitleQuits) {
     qv::Input::Current().InjectKeyDown(SDLK_ESCAPE);
     Frame();
     EXPECT_TRUE(qv::Application::quitRequested());
-    Run(2.0);
+    RunFast(2.0);
     EXPECT_EQ(Scene(), "TITLE") << "quitting starts nothing";
 }
 

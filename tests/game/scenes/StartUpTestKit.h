@@ -75,6 +75,12 @@ public:
 
     void Frame() { runner->StepFrame(qv::HeadlessRunner::kFrameStep); }
     void Run(double seconds) { runner->RunFor(seconds); }
+    // Long waits where no frame matters: straight to each next wake-up.
+    void RunFast(double seconds) {
+        runner->SetMode(qv::HeadlessRunner::Mode::FastForward);
+        runner->RunFor(seconds);
+        runner->SetMode(qv::HeadlessRunner::Mode::FixedStep);
+    }
     double Now() const { return engine->time.time; }
     std::string Scene() { return engine->scenes.GetActiveScene().name(); }
     std::vector<std::string> Lines(const std::string& text) const {
