@@ -20,6 +20,7 @@ const Flag kFlags[] = {
     {"--log", "add every line logged since the level opened (\"log\")", &SimOptions::log},
     {"--progress", "add the progress store's figures and the level select (\"progress\", \"levelSelect\")", &SimOptions::progress},
     {"--fixed-step", "step every frame by 1/60 s instead of fast-forwarding", &SimOptions::fixedStep},
+    {"--pointer", "play place X Y as a drag of the pointer from the tower button", &SimOptions::pointer},
 };
 
 bool ParseSeed(const std::string& text, uint64_t& out) {
@@ -42,7 +43,7 @@ int RunSim(const Args& args) {
     CommandLine line(
         "quorvane sim (--level FILE | --scene NAME) [--actions \"A; A; ...\"] [--trace] [--log]\n"
         "             [--progress] [--seed N] [--fixed-step] [--platform desktop|android|ios]\n"
-        "             [--data-dir DIR] [--catalogue FILE] [--levels DIR]",
+        "             [--data-dir DIR] [--catalogue FILE] [--levels DIR] [--pointer]",
         "Plays one level with no window and no sound through the real level controller, tray and\n"
         "board, and prints its state as JSON. Actions: place X Y, drop WX WY, undo, restart,\n"
         "wait S, key K (K: Return Escape Backspace Up Down Left Right W A S D P O).");

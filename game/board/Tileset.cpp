@@ -141,13 +141,19 @@ float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerCh
 
 std::vector<qv::GameObject*>& Tileset::WillPowerRocks(std::vector<qv::GameObject*>& rocks,
                                                       Tile& startTile, TowerScript& tower) {
+    return WillPowerRocks(rocks, startTile, tower.powerOffsets);
+}
+
+std::vector<qv::GameObject*>& Tileset::WillPowerRocks(std::vector<qv::GameObject*>& rocks, Tile& startTile,
+                                                      const std::vector<TowerScript::PowerOffset>& pattern) {
     willPowerTiles.clear();
-    WillPowerWalk(rocks, startTile, tower);
+    WillPowerWalk(rocks, startTile, pattern);
     return rocks;
 }
 
-void Tileset::WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start, TowerScript& tower) {
-    for (const TowerScript::PowerOffset& o : tower.powerOffsets) {
+void Tileset::WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
+                            const std::vector<TowerScript::PowerOffset>& pattern) {
+    for (const TowerScript::PowerOffset& o : pattern) {
         Tile* t = GetTileAt(start.x + o.x, start.y - o.y, true);
         if (!t || !t->gameObject().activeInHierarchy()) continue;
         if (std::any_of(willPowerTiles.begin(), willPowerTiles.end(),
@@ -157,7 +163,7 @@ void Tileset::WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start, To
         if (qv::GameObject* enemy = t->GetEnemy()) rocks.push_back(enemy);
         if (MineScript* mine = t->GetMine())
             if (TowerScript* mineTower = mine->gameObject().GetComponent<TowerScript>())
-                WillPowerWalk(rocks, *t, *mineTower);
+                WillPowerWalk(rocks, *t, mineTower->powerOffsets);
     }
 }
 

@@ -59,6 +59,9 @@ public:
     // The enemy crystals the tower's power would reach, following every mine on the way.
     std::vector<qv::GameObject*>& WillPowerRocks(std::vector<qv::GameObject*>& rocks,
                                                  Tile& startTile, TowerScript& tower);
+    // The same for a pattern of a tower not yet made (a move being checked).
+    std::vector<qv::GameObject*>& WillPowerRocks(std::vector<qv::GameObject*>& rocks, Tile& startTile,
+                                                 const std::vector<TowerScript::PowerOffset>& pattern);
 
     void ShiftTiles(Tile& from, int x, int y, bool undo);
     void ShiftResources(int x, int y, bool undo);
@@ -66,5 +69,6 @@ public:
     void ToggleRocks(bool undo);
 
 private:
-    void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start, TowerScript& tower);
+    void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
+                       const std::vector<TowerScript::PowerOffset>& pattern);
 };

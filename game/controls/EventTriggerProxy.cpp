@@ -171,6 +171,14 @@ void EventTriggerProxy::PlaceTower(bool forceReturn) {
     if (towerSpawnerPro && towerPrefab) towerSpawnerPro->PlaceTower(*this, towerPrefab, forceReturn);
 }
 
+PlaceTower::Refusal EventTriggerProxy::PlaceTowerOn(Tile* tile) {
+    dropTime = 0;
+    drag = false;
+    drop = false;
+    if (!towerSpawnerPro || !towerPrefab) return PlaceTower::Refusal::NotOffered;
+    return towerSpawnerPro->DropOn(*this, towerPrefab, tile);
+}
+
 void EventTriggerProxy::Update() {
     const float dt = qv::Time::deltaTime();
     const bool imageShown = towerImage && towerImage->enabled() && towerImage->gameObject().activeInHierarchy();

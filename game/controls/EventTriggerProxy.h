@@ -7,6 +7,7 @@
 #include "engine/core/Vector.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/controls/Squeeze.h"
+#include "game/level/PlaceTower.h"
 
 namespace qv {
 class Button;
@@ -16,6 +17,7 @@ class UiImage;
 struct ObjectTemplate;
 struct PointerEventData;
 }
+class Tile;
 class TowerSpawnerPro;
 
 // The tower button at the tray's gate. It shows the tower the player may take next, turns a
@@ -62,6 +64,8 @@ public:
     void PlaceTower(const qv::PointerEventData& data);
     // Confirms the drop; with `forceReturn` the tower goes back instead of being built.
     void PlaceTower(bool forceReturn);
+    // Drops the dragged tower on `tile` rather than under the pointer: the move command's drop.
+    PlaceTower::Refusal PlaceTowerOn(Tile* tile);
     // Makes the picture and the button usable again.
     void ReturnTower();
     // Opens the cover (with its flash and flight) / closes it (with a squeeze).

@@ -82,6 +82,18 @@ const qv::Sprite* TowerSpawnerPro::BodySpriteOf(const qv::ObjectTemplate* prefab
     return sprite;
 }
 
+std::vector<TowerScript::PowerOffset> TowerSpawnerPro::PowerOffsetsOf(const qv::ObjectTemplate* prefab) {
+    if (!prefab) return {};
+    qv::GameObject* holder = qv::GameObject::Create("PatternProbe");
+    holder->SetActive(false);
+    qv::GameObject* copy = qv::Object::Instantiate(*prefab, holder);
+    std::vector<TowerScript::PowerOffset> pattern;
+    if (copy)
+        if (TowerScript* ts = copy->GetComponent<TowerScript>()) pattern = ts->powerOffsets;
+    qv::Object::DestroyImmediate(holder);
+    return pattern;
+}
+
 void TowerSpawnerPro::Start() {
     if (!gameManager) gameManager = GameManager::instance;
     if (towerPrefabs.empty()) {
@@ -237,20 +249,34 @@ void TowerSpawnerPro::PlaceTower(EventTriggerProxy& owner, const qv::ObjectTempl
     PlaceOrReturnTower(forceReturn);
 }
 
-void TowerSpawnerPro::PlaceOrReturnTower(bool forceReturn) {
+PlaceTower::Refusal TowerSpawnerPro::DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile) {
+    (void)owner;
+    if (!draggedTowerPrefab || prefab != draggedTowerPrefab || autoMove) return PlaceTower::Refusal::NotOffered;
+    qv::GameObject* tower = BeginDrop();
+    if (!tower) return PlaceTower::Refusal::NotOffered;
+    if (tile) tower->transform().SetPosition(tile->transform().position());
+    return Decide(*tower, tile, false);
+}
+
+qv::GameObject* TowerSpawnerPro::BeginDrop() {
     qv::Log::Info("PlaceOrReturnTower");
     dragging = false;
     if (tileset) tileset->CancelBuilding();
     qv::GameObject* tower = draggedTowerInstance.get();
     if (!tower) {
         qv::Log::Warning("Nothing to place");
-        return;
+        return nullptr;
     }
     draggedTowerPrefab = nullptr;
     TowerScript* t = tower->GetComponent<TowerScript>();
     if (Tile* previous = previouslyDraggedTile.get()) previous->CancelBuildTarget(t, false);
     previouslyDraggedTile.reset();
+    return tower;
+}
 
+void TowerSpawnerPro::PlaceOrReturnTower(bool forceReturn) {
+    qv::GameObject* tower = BeginDrop();
+    if (!tower) return;
     qv::Vec3 at;
     if ((shouldBlockMouse && shouldBlockMouse()) || autoMove) {
         at = tower->transform().position();
@@ -261,53 +287,56 @@ void TowerSpawnerPro::PlaceOrReturnTower(bool forceReturn) {
         }
         at = PointerWorld();
     }
+    Decide(*tower, tileset ? tileset->GetTileAt(at.x, at.y, true) : nullptr, forceReturn);
+}
 
-    Tile* tile = tileset ? tileset->GetTileAt(at.x, at.y, true) : nullptr;
+PlaceTower::Refusal TowerSpawnerPro::Decide(qv::GameObject& tower, Tile* tile, bool forceReturn) {
+    using Refusal = PlaceTower::Refusal;
+    TowerScript* t = tower.GetComponent<TowerScript>();
     if (tile) tile->CancelBuildTarget(t, false);
-    if (!tile || !tile->gameObject().activeInHierarchy()) { // R2: no tile
-        ReturnDragged();
-        return;
-    }
-    if (!tile->CanBuild() || forceReturn) { // R3: the tile refuses, or the return is forced
-        qv::Log::Info("HELLO IM HERE");
+    std::vector<qv::GameObject*> crystals;
+    const Refusal refusal = PlaceTower::CheckTile(tileset.get(), tile, powerOffsets, forceReturn, &crystals);
+    switch (refusal) {
+    case Refusal::None: Build(tower, *tile); break;
+    case Refusal::TileRefuses:
         tile->CancelBuildTarget(t, true);
         tile->CancelBuilding();
         ReturnDragged();
-        return;
+        break;
+    case Refusal::EnemyCrystal:
+        qv::Log::Info("Got rocks, cant build! " + std::to_string(crystals.size()));
+        // Each crystal's own warning effect belongs to the crystal; it has none to play yet.
+        tile->CancelBuildTarget(t, false);
+        ReturnDragged();
+        break;
+    default: ReturnDragged(); break;
     }
-    if (t && tileset) { // R4: the power would reach an enemy crystal
-        std::vector<qv::GameObject*> rocks;
-        tileset->WillPowerRocks(rocks, *tile, *t);
-        if (!rocks.empty()) {
-            qv::Log::Info("Got rocks, cant build! " + std::to_string(rocks.size()));
-            // Each crystal's own warning effect belongs to the crystal; it has none to play yet.
-            tile->CancelBuildTarget(t, false);
-            ReturnDragged();
-            return;
-        }
-    }
+    return refusal;
+}
 
-    ChangeDrawSorting(*tower, "Buildings", 97);
-    qv::Vec3 landing = tile->transform().position();
+void TowerSpawnerPro::Build(qv::GameObject& tower, Tile& tile) {
+    TowerScript* t = tower.GetComponent<TowerScript>();
+    ChangeDrawSorting(tower, "Buildings", 97);
+    qv::Vec3 landing = tile.transform().position();
     landing.y -= 0.05f;
     qv::Ref<EventTriggerProxy> owner = draggedTowerOwner;
-    qv::Ref<qv::GameObject> towerRef(tower);
-    qv::Ref<Tile> tileRef(tile);
+    qv::Ref<qv::GameObject> towerRef(&tower);
+    qv::Ref<Tile> tileRef(&tile);
     draggedTowerInstance.reset();
     draggedTowerOwner.reset();
-    tile->CancelBuildTarget(t, false);
+    tile.CancelBuildTarget(t, false);
     if (tileset) tileset->CancelBuilding();
     GameManager* gm = Manager();
-    if (tile->HasWarp()) {
-        tile->CancelBuildTarget(t, false);
-        if (gm) gm->TowerBuild(owner.get(), *tower, *tile);
-        tile->CancelBuilding();
-        tower->SetActive(false);
+    if (tile.HasWarp()) {
+        tile.CancelBuildTarget(t, false);
+        if (gm) gm->TowerBuild(owner.get(), tower, tile);
+        tile.CancelBuilding();
+        tower.SetActive(false);
         return;
     }
     if (gm) gm->setLockRestartFor(LAND_TIME);
     qv::Ref<TowerSpawnerPro> self(this);
-    qv::Tweens::Move(tower->transform(), landing, LAND_TIME)
+    qv::Tweens::Move(tower.transform(), landing, LAND_TIME)
         .SetEase(qv::Ease::InOutFlash)
         .OnComplete([self, towerRef, tileRef, owner] {
             if (self) self->Land(towerRef, tileRef, owner);

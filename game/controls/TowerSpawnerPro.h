@@ -11,6 +11,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/board/TowerScript.h"
 #include "game/content/TemplateRef.h"
+#include "game/level/PlaceTower.h"
 
 namespace qv {
 class GameObject;
@@ -80,6 +81,9 @@ public:
     void PlaceTower(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, bool forceReturn);
     // Builds the dragged tower on the tile below it, or sends it back.
     void PlaceOrReturnTower(bool forceReturn);
+    // The same drop on a given tile instead of the one under the pointer (the move command);
+    // what refused it, if anything.
+    PlaceTower::Refusal DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile);
     // Cancels the drag going on: true if a tower was sent back.
     bool ReturnTower();
     // Flies a tower back to the button and destroys it there (refused drops, undo).
@@ -92,6 +96,8 @@ public:
     static int TowerTypeOf(const qv::ObjectTemplate* prefab);
     // The picture of a tower template: the sprite of its "Body" child, or none.
     static const qv::Sprite* BodySpriteOf(const qv::ObjectTemplate* prefab);
+    // The power pattern of a tower template (its TowerScript's powerOffsets), or none.
+    static std::vector<TowerScript::PowerOffset> PowerOffsetsOf(const qv::ObjectTemplate* prefab);
 
     void TriggerFeedbackLight();
     void TriggerFeedbackHeavy();
@@ -102,6 +108,11 @@ public:
     int PointerOverCount() const;
 
 private:
+    // The start of every drop: markers hidden, the drag over; the dragged tower, or none.
+    qv::GameObject* BeginDrop();
+    // Builds `tower` on `tile`, or sends it back with the refusal's effects.
+    PlaceTower::Refusal Decide(qv::GameObject& tower, Tile* tile, bool forceReturn);
+    void Build(qv::GameObject& tower, Tile& tile);
     void Land(qv::Ref<qv::GameObject> tower, qv::Ref<Tile> tile, qv::Ref<EventTriggerProxy> owner);
     // The cancel itself: sends the dragged tower back, also at the end of an auto-move.
     bool ReturnDragged();

@@ -16,6 +16,9 @@ struct SimOptions {
     bool log = false;
     bool progress = false;
     bool fixedStep = false;
+    // `place` drags with the pointer from the tower button, as a hand does, instead of going
+    // through the move command: for tests of the drag itself.
+    bool pointer = false;
     uint64_t seed = 1;
     qv::RuntimePlatform platform = qv::RuntimePlatform::Desktop;
     // Empty: a fresh temporary folder, removed when the run ends.

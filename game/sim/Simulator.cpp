@@ -34,6 +34,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/LevelSelectMenu.h"
+#include "game/level/PlaceTower.h"
 #include "game/progress/SaveControl.h"
 #include "game/sim/LevelSceneSource.h"
 #include "game/sim/SimState.h"
@@ -244,6 +245,11 @@ void Simulator::Perform(const SimAction& action) {
     GameManager* gm = Manager();
     switch (action.kind) {
     case SimAction::Kind::Place: {
+        if (!options_.pointer) {
+            if (gm) PlaceTower(action.x, action.y).Execute(*gm);
+            else qv::Log::Warning("sim: there is no level controller to place a tower with");
+            break;
+        }
         auto* boardObject = qv::GameObject::FindWithTag("Tileset");
         Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr;
         Tile* tile = board ? board->GetTileAt(action.x, action.y, false) : nullptr;

@@ -23,8 +23,9 @@ class GameManager;
 
 // Plays one level headless, the way a player would: the game scene with the level controller,
 // tray and buttons is opened first, then the level as if it had been chosen on the level select.
-// Every action goes through the real input: the pointer presses the tower button and is let go
-// over the board, the restart button is clicked or held, keys are pressed. After opening and
+// A placement goes through the game's one move command (PlaceTower), or, with `pointer`, through
+// the real input like every other action: the pointer presses the tower button and is let go
+// over the board; the restart button is clicked or held, keys are pressed. After opening and
 // after each action the run settles: frames run until the turn has played out and the next
 // tower is offered (or none is left, or the level is won), at most 60 s of game time.
 class Simulator {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 //
 //   { "level": "assets/levels/LVL0.json" (from the project's root) | "scene": "LVL0",
 //     "actions": "place 2 1; undo", "fixedStep": false, "platform": "desktop", "seed": 1,
+//     "pointer": false (true: place drags with the pointer, for cases about the drag itself),
 //     "expect": { "won": true, "turn": 1, "board": [...], "houses": [...],
 //                 "log": ["lines that must appear, in this order"] } }
 
@@ -70,6 +72,7 @@ std::string Play(const fs::path& file) {
     if (c.contains("scene")) options.scene = c["scene"].get<std::string>();
     options.actions = c.value("actions", "");
     options.fixedStep = c.value("fixedStep", false);
+    options.pointer = c.value("pointer", false);
     options.seed = c.value("seed", 1);
     if (c.contains("platform") && !qv::Application::ParsePlatform(c["platform"].get<std::string>(), options.platform))
         return "unknown platform";
@@ -97,17 +100,30 @@ std::string Play(const fs::path& file) {
     return diff;
 }
 
-TEST(ReplayTest, EveryReplayCasePlaysAsRecorded) {
-    fs::path folder = kRoot / "tests" / "replays";
+std::vector<fs::path> ReplayCases() {
     std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(kRoot / "tests" / "replays"))
         if (entry.path().extension() == ".json") cases.push_back(entry.path());
     std::sort(cases.begin(), cases.end());
-    ASSERT_FALSE(cases.empty()) << "no replay cases in " << folder;
-    for (const fs::path& file : cases) {
-        std::string diff = Play(file);
-        EXPECT_TRUE(diff.empty()) << file.filename().string() << ":\n" << diff;
-    }
+    return cases;
 }
+
+// The case's file name as a test name: letters, digits and '_' only.
+std::string CaseName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// One test case per file, so that ctest runs and filters them one by one.
+class ReplayTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ReplayTest, PlaysAsRecorded) {
+    std::string diff = Play(GetParam());
+    EXPECT_TRUE(diff.empty()) << GetParam().filename().string() << ":\n" << diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, ReplayTest, ::testing::ValuesIn(ReplayCases()), CaseName);
 
 } // namespace
