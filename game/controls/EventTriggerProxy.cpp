@@ -171,11 +171,11 @@ void EventTriggerProxy::PlaceTower(bool forceReturn) {
     if (towerSpawnerPro && towerPrefab) towerSpawnerPro->PlaceTower(*this, towerPrefab, forceReturn);
 }
 
-PlaceTower::Refusal EventTriggerProxy::PlaceTowerOn(Tile* tile) {
+PlaceRefusal EventTriggerProxy::PlaceTowerOn(Tile* tile) {
     dropTime = 0;
     drag = false;
     drop = false;
-    if (!towerSpawnerPro || !towerPrefab) return PlaceTower::Refusal::NotOffered;
+    if (!towerSpawnerPro || !towerPrefab) return PlaceRefusal::NotOffered;
     return towerSpawnerPro->DropOn(*this, towerPrefab, tile);
 }
 

@@ -65,7 +65,7 @@ public:
     // Confirms the drop; with `forceReturn` the tower goes back instead of being built.
     void PlaceTower(bool forceReturn);
     // Drops the dragged tower on `tile` rather than under the pointer: the move command's drop.
-    PlaceTower::Refusal PlaceTowerOn(Tile* tile);
+    PlaceRefusal PlaceTowerOn(Tile* tile);
     // Makes the picture and the button usable again.
     void ReturnTower();
     // Opens the cover (with its flash and flight) / closes it (with a squeeze).

@@ -157,6 +157,7 @@ void TowerSpawnerPro::PickTower(EventTriggerProxy& owner, const qv::ObjectTempla
         return;
     }
     dragging = true;
+    lastDrop = PlaceRefusal::None;
     draggedTowerOwner = &owner;
     draggedTowerPrefab = prefab;
     ControlsSounds::PlayTowerTake();
@@ -249,11 +250,11 @@ void TowerSpawnerPro::PlaceTower(EventTriggerProxy& owner, const qv::ObjectTempl
     PlaceOrReturnTower(forceReturn);
 }
 
-PlaceTower::Refusal TowerSpawnerPro::DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile) {
+PlaceRefusal TowerSpawnerPro::DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile) {
     (void)owner;
-    if (!draggedTowerPrefab || prefab != draggedTowerPrefab || autoMove) return PlaceTower::Refusal::NotOffered;
+    if (!draggedTowerPrefab || prefab != draggedTowerPrefab || autoMove) return PlaceRefusal::NotOffered;
     qv::GameObject* tower = BeginDrop();
-    if (!tower) return PlaceTower::Refusal::NotOffered;
+    if (!tower) return PlaceRefusal::NotOffered;
     if (tile) tower->transform().SetPosition(tile->transform().position());
     return Decide(*tower, tile, false);
 }
@@ -282,6 +283,7 @@ void TowerSpawnerPro::PlaceOrReturnTower(bool forceReturn) {
         at = tower->transform().position();
     } else {
         if (PointerOverCount() > 0) { // R1: dropped on the interface
+            lastDrop = PlaceRefusal::OverInterface;
             ReturnDragged();
             return;
         }
@@ -290,12 +292,13 @@ void TowerSpawnerPro::PlaceOrReturnTower(bool forceReturn) {
     Decide(*tower, tileset ? tileset->GetTileAt(at.x, at.y, true) : nullptr, forceReturn);
 }
 
-PlaceTower::Refusal TowerSpawnerPro::Decide(qv::GameObject& tower, Tile* tile, bool forceReturn) {
-    using Refusal = PlaceTower::Refusal;
+PlaceRefusal TowerSpawnerPro::Decide(qv::GameObject& tower, Tile* tile, bool forceReturn) {
+    using Refusal = PlaceRefusal;
     TowerScript* t = tower.GetComponent<TowerScript>();
     if (tile) tile->CancelBuildTarget(t, false);
     std::vector<qv::GameObject*> crystals;
     const Refusal refusal = PlaceTower::CheckTile(tileset.get(), tile, powerOffsets, forceReturn, &crystals);
+    lastDrop = refusal;
     switch (refusal) {
     case Refusal::None: Build(tower, *tile); break;
     case Refusal::TileRefuses:

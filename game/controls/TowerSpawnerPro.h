@@ -71,6 +71,8 @@ public:
     bool autoMove = false;
     qv::Ref<Tile> previouslyDraggedTile;
     float mix = 0;
+    // What the last drop came to: built (None) or the refusal that sent the tower back.
+    PlaceRefusal lastDrop = PlaceRefusal::None;
 
     void Start() override;
     void Update() override;
@@ -83,7 +85,7 @@ public:
     void PlaceOrReturnTower(bool forceReturn);
     // The same drop on a given tile instead of the one under the pointer (the move command);
     // what refused it, if anything.
-    PlaceTower::Refusal DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile);
+    PlaceRefusal DropOn(EventTriggerProxy& owner, const qv::ObjectTemplate* prefab, Tile* tile);
     // Cancels the drag going on: true if a tower was sent back.
     bool ReturnTower();
     // Flies a tower back to the button and destroys it there (refused drops, undo).
@@ -111,7 +113,7 @@ private:
     // The start of every drop: markers hidden, the drag over; the dragged tower, or none.
     qv::GameObject* BeginDrop();
     // Builds `tower` on `tile`, or sends it back with the refusal's effects.
-    PlaceTower::Refusal Decide(qv::GameObject& tower, Tile* tile, bool forceReturn);
+    PlaceRefusal Decide(qv::GameObject& tower, Tile* tile, bool forceReturn);
     void Build(qv::GameObject& tower, Tile& tile);
     void Land(qv::Ref<qv::GameObject> tower, qv::Ref<Tile> tile, qv::Ref<EventTriggerProxy> owner);
     // The cancel itself: sends the dragged tower back, also at the end of an auto-move.

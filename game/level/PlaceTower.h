@@ -55,3 +55,6 @@ public:
     // "none", "not offered", "over the interface", "no tile", "tile refuses", "enemy crystal".
     static const char* Describe(Refusal refusal);
 };
+
+// The refusal type by a name of its own, for classes whose own operations are called PlaceTower.
+using PlaceRefusal = PlaceTower::Refusal;

@@ -9,16 +9,18 @@ TEST_F(DragTest, EveryRefusalReturnsTheTowerAndLeavesTheBoardAlone) {
         const char* name;
         qv::Vec3 drop;
         bool forceReturn;
+        PlaceTower::Refusal refusal;
         const char* line; // logged for this refusal, or empty
     };
+    using R = PlaceTower::Refusal;
     const Case cases[] = {
-        {"R1 over the button", {-100, -100, 0}, false, ""},
-        {"R2 off the board", {5, 2.5f, 0}, false, ""},
-        {"R3 tile without resource", Cell(3, 3), false, "HELLO IM HERE"},
-        {"R3 blocked tile", Cell(1, 3), false, "HELLO IM HERE"},
-        {"R3 forced return", Cell(0, 1), true, "HELLO IM HERE"},
+        {"R1 over the button", {-100, -100, 0}, false, R::OverInterface, ""},
+        {"R2 off the board", {5, 2.5f, 0}, false, R::NoTile, ""},
+        {"R3 tile without resource", Cell(3, 3), false, R::TileRefuses, ""},
+        {"R3 blocked tile", Cell(1, 3), false, R::TileRefuses, ""},
+        {"R3 forced return", Cell(0, 1), true, R::TileRefuses, ""},
         // The arc from (1,1) powers (0,1), (1,2) and (2,1), where the crystal stands.
-        {"R4 crystal in reach", Cell(1, 1), false, "Got rocks, cant build! 1"},
+        {"R4 crystal in reach", Cell(1, 1), false, R::EnemyCrystal, "Got rocks, cant build! 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,6 +41,7 @@ TEST_F(DragTest, EveryRefusalReturnsTheTowerAndLeavesTheBoardAlone) {
         }
         if (c.forceReturn) button->PlaceTower(true);
         MouseRelease();
+        EXPECT_STREQ(PlaceTower::Describe(spawner->lastDrop), PlaceTower::Describe(c.refusal));
         if (*c.line) {
             EXPECT_TRUE(log->Contains(c.line));
         }
@@ -99,7 +102,7 @@ TEST_F(DragTest, AnAutoMoveRefusedByItsTileStillSendsTheTowerBack) {
     EXPECT_TRUE(spawner->autoMove) << "releasing during the auto-move does nothing";
     EXPECT_FALSE(spawner->ReturnTower()) << "a cancel waits for the auto-move";
     Run(1.6);
-    EXPECT_TRUE(log->Contains("HELLO IM HERE"));
+    EXPECT_STREQ(PlaceTower::Describe(spawner->lastDrop), PlaceTower::Describe(PlaceTower::Refusal::TileRefuses));
     EXPECT_FALSE(spawner->autoMove);
     Run(1.2);
     EXPECT_EQ(TowersIn(container), 0);

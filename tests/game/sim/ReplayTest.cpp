@@ -100,28 +100,29 @@ std::string Play(const fs::path& file) {
     return diff;
 }
 
-std::vector<fs::path> ReplayCases() {
-    std::vector<fs::path> cases;
+// The case files' names, sorted.
+std::vector<std::string> ReplayCases() {
+    std::vector<std::string> cases;
     for (const auto& entry : fs::directory_iterator(kRoot / "tests" / "replays"))
-        if (entry.path().extension() == ".json") cases.push_back(entry.path());
+        if (entry.path().extension() == ".json") cases.push_back(entry.path().filename().string());
     std::sort(cases.begin(), cases.end());
     return cases;
 }
 
 // The case's file name as a test name: letters, digits and '_' only.
-std::string CaseName(const ::testing::TestParamInfo<fs::path>& info) {
-    std::string name = info.param.stem().string();
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 }
 
 // One test case per file, so that ctest runs and filters them one by one.
-class ReplayTest : public ::testing::TestWithParam<fs::path> {};
+class ReplayTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReplayTest, PlaysAsRecorded) {
-    std::string diff = Play(GetParam());
-    EXPECT_TRUE(diff.empty()) << GetParam().filename().string() << ":\n" << diff;
+    std::string diff = Play(kRoot / "tests" / "replays" / GetParam());
+    EXPECT_TRUE(diff.empty()) << GetParam() << ":\n" << diff;
 }
 
 INSTANTIATE_TEST_SUITE_P(Case, ReplayTest, ::testing::ValuesIn(ReplayCases()), CaseName);
