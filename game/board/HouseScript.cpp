@@ -60,10 +60,11 @@ bool IsCreepInterfaceLevel() {
 void HouseScript::Start() {
     currentMarkerDelay = 0;
     currentFirstMarkerDelay = 0;
-    powered = false;
     if (!animator) animator = gameObject().GetComponent<qv::Animator>();
     if (!animator) animator = gameObject().GetComponentInChildren<qv::Animator>(true);
     isMine = gameObject().GetComponent<MineScript>() != nullptr;
+    // A mine fired at board build (by a pre-placed tower) has already switched itself on.
+    if (!isMine) powered = false;
     SetCreeped(creep);
     if (!ignorResourceType) CreateMarkers(static_cast<int>(requiredResources.size()));
     UpdateResources(0);

@@ -153,6 +153,9 @@ bool ReadResources(Checker& c, const json& r, LevelFile& level) {
     return true;
 }
 
+// Needs a house shows markers for, and so can match by type.
+constexpr size_t kMostTypedNeeds = 3;
+
 const std::set<std::string> kPieceKinds = {"house", "rocks", "toggleRocks", "enemyCrystal", "mine",
                                            "tower", "creep", "worm", "strawberry", "warp",
                                            "warpSwitch", "easterStone", "finalSwitch"};
@@ -207,6 +210,12 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
         if (p.contains("ignoreType") && !c.Bool(p["ignoreType"], key + ".ignoreType", piece.ignoreType))
             return false;
         if (p.contains("rocket") && !c.Bool(p["rocket"], key + ".rocket", piece.rocket)) return false;
+        // A house with no needs would count as powered from the start and win the level with no
+        // move; markers exist for at most three needs, so more must be counted without types.
+        if (piece.needs.empty()) return c.Fail(key + ".needs", "must hold at least one need");
+        if (piece.needs.size() > kMostTypedNeeds && !piece.ignoreType)
+            return c.Fail(key + ".needs", "holds " + std::to_string(piece.needs.size()) +
+                                              " needs: a house shows at most 3, so more need \"ignoreType\": true");
     }
     if (k == "toggleRocks" && p.contains("blocking") &&
         !c.Bool(p["blocking"], key + ".blocking", piece.blocking))

@@ -9,6 +9,9 @@
 void MineScript::Awake() {
     houseScript = gameObject().GetComponent<HouseScript>();
     towerScript = gameObject().GetComponent<TowerScript>();
+    // A mine spreads at once, also when a pre-placed tower fires it while the board is being
+    // built, before the board has marked its towers as not the player's.
+    if (towerScript) towerScript->playerTower = false;
 }
 
 HouseScript* MineScript::House() {

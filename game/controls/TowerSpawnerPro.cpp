@@ -22,8 +22,8 @@
 #include "game/controls/Squeeze.h"
 #include "game/level/GameManager.h"
 
-qv::Vec2 TowerSpawnerPro::towerOffset{0, 0};
-bool TowerSpawnerPro::dragging = false;
+qv::EngineWide<qv::Vec2> TowerSpawnerPro::towerOffset{qv::Vec2{0, 0}};
+qv::EngineWide<bool> TowerSpawnerPro::dragging{false};
 std::function<void(TowerSpawnerPro::Haptic)> TowerSpawnerPro::haptics;
 
 namespace {
@@ -139,7 +139,7 @@ void TowerSpawnerPro::ChangeDrawSorting(qv::GameObject& tower, const std::string
 
 qv::Vec3 TowerSpawnerPro::PointerWorld() const {
     qv::Vec3 p = InputUtils::WorldMousePosition();
-    return {p.x + towerOffset.x, p.y + towerOffset.y, 0};
+    return {p.x + towerOffset->x, p.y + towerOffset->y, 0};
 }
 
 int TowerSpawnerPro::PointerOverCount() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineWide.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/tween/SequenceHandle.h"
@@ -44,9 +45,10 @@ public:
     static constexpr float AUTO_MOVE_TIME = 1.5f;
 
     // Offset of the dragged tower from the pointer, so that a finger does not hide it.
-    static qv::Vec2 towerOffset;
+    // Both class-wide within one engine.
+    static qv::EngineWide<qv::Vec2> towerOffset;
     // A tower is being dragged now.
-    static bool dragging;
+    static qv::EngineWide<bool> dragging;
     // The platform's haptics; none where there are none. Only called on iOS.
     static std::function<void(Haptic)> haptics;
 

@@ -50,17 +50,17 @@
 
 qv::Ref<GameManager> GameManager::instance;
 bool GameManager::IS_PLENAR = true;
-bool GameManager::IS_ANDROID = false;
-bool GameManager::IS_IOS = false;
-bool GameManager::IS_MOBILE = false;
-bool GameManager::canDoActions = true;
-int32_t GameManager::languageChosen = 0;
-int32_t GameManager::levelSelectPage = 0;
-float GameManager::shakePower = 0;
-qv::Ref<qv::GameObject> GameManager::towersContainer;
-int32_t GameManager::strawberryGot = 0;
-int32_t GameManager::warpGot = 0;
-int32_t GameManager::easterGot = 0;
+qv::EngineWide<bool> GameManager::IS_ANDROID{false};
+qv::EngineWide<bool> GameManager::IS_IOS{false};
+qv::EngineWide<bool> GameManager::IS_MOBILE{false};
+qv::EngineWide<bool> GameManager::canDoActions{true};
+qv::EngineWide<int32_t> GameManager::languageChosen{0};
+qv::EngineWide<int32_t> GameManager::levelSelectPage{0};
+qv::EngineWide<float> GameManager::shakePower{0};
+qv::EngineWide<qv::Ref<qv::GameObject>> GameManager::towersContainer;
+qv::EngineWide<int32_t> GameManager::strawberryGot{0};
+qv::EngineWide<int32_t> GameManager::warpGot{0};
+qv::EngineWide<int32_t> GameManager::easterGot{0};
 
 namespace {
 
@@ -237,7 +237,11 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
         // Step 7: settings.
         lvlmanager.reset();
         if (qv::GameObject* o = qv::GameObject::FindWithTag("LVLmanager")) lvlmanager = o->GetComponent<LVLsettings>();
-        if (!lvlmanager) qv::Log::Warning("Preparing scene '" + scene.name() + "': no level settings (tag LVLmanager)");
+        // A scene with neither level settings nor a board is no level (the game scene itself at
+        // the first activation, a menu scene): nothing a level needs is missing from it.
+        const bool levelScene = lvlmanager || qv::GameObject::FindWithTag("Tileset");
+        if (!lvlmanager && levelScene)
+            qv::Log::Warning("Preparing scene '" + scene.name() + "': no level settings (tag LVLmanager)");
         onWinterStage = lvlmanager && lvlmanager->isSnowLevel();
         if (!warpzone && currentLvlPack == App::LevelPack::UNDEFINED)
             currentLvl = currentLvlData ? currentLvlData->levelNum : 0;
@@ -265,8 +269,9 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
         towersContainer = qv::GameObject::FindWithTag("TowersContainer");
         tileset.reset();
         if (qv::GameObject* o = qv::GameObject::FindWithTag("Tileset")) tileset = o->GetComponent<Tileset>();
-        if (!towersContainer) qv::Log::Warning("Preparing scene '" + scene.name() + "': no tower parent (tag TowersContainer)");
-        if (!tileset) qv::Log::Warning("Preparing scene '" + scene.name() + "': no board (tag Tileset)");
+        if (!towersContainer.value() && levelScene)
+            qv::Log::Warning("Preparing scene '" + scene.name() + "': no tower parent (tag TowersContainer)");
+        if (!tileset && levelScene) qv::Log::Warning("Preparing scene '" + scene.name() + "': no board (tag Tileset)");
         if (towerspawner) {
             towerspawner->towerContainer = towersContainer;
             towerspawner->tileset = tileset;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineWide.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/content/App.h"
@@ -41,21 +42,23 @@ public:
     // ---- Class-wide state ----
     // Edition flag: warp switches, warp marks of the level select and the warp finale.
     static bool IS_PLENAR;
+    // The rest is class-wide within one engine: each engine starts from these values and
+    // nothing of them outlives it.
     // The running platform; taken from the engine when the controller is created.
-    static bool IS_ANDROID;
-    static bool IS_IOS;
-    static bool IS_MOBILE;
+    static qv::EngineWide<bool> IS_ANDROID;
+    static qv::EngineWide<bool> IS_IOS;
+    static qv::EngineWide<bool> IS_MOBILE;
     // False from a win until the next level is prepared: no drag, no undo, no restart.
-    static bool canDoActions;
-    static int32_t languageChosen;
-    static int32_t levelSelectPage;
+    static qv::EngineWide<bool> canDoActions;
+    static qv::EngineWide<int32_t> languageChosen;
+    static qv::EngineWide<int32_t> levelSelectPage;
     // Current camera-shake amplitude, world units.
-    static float shakePower;
+    static qv::EngineWide<float> shakePower;
     // The live controller; none until one is created, and none again once it is destroyed.
     static qv::Ref<GameManager> instance;
     // The current level's parent object for built towers.
-    static qv::Ref<qv::GameObject> towersContainer;
-    static int32_t strawberryGot, warpGot, easterGot;
+    static qv::EngineWide<qv::Ref<qv::GameObject>> towersContainer;
+    static qv::EngineWide<int32_t> strawberryGot, warpGot, easterGot;
 
     // The record of one built tower: the tray button it came from and the tower object.
     struct ButtonTowerPair {

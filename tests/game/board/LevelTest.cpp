@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"cell_outside_grid", WithPieces(R"({"kind": "rocks", "at": [5, 0]})"), "pieces[0].at"},
         RefusalCase{"unknown_kind", WithPieces(R"({"kind": "tree", "at": [1, 0]})"), "pieces[0].kind"},
         RefusalCase{"house_without_needs", WithPieces(R"({"kind": "house", "at": [1, 0]})"), "pieces[0].needs"},
+        RefusalCase{"house_with_no_needs", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": []})"), "pieces[0].needs"},
+        RefusalCase{"house_of_four_typed_needs", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [1, 1, -1, 1]})"), "pieces[0].needs"},
         RefusalCase{"house_need_2", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [2]})"), "pieces[0].needs[0]"},
         RefusalCase{"house_size_4", WithPieces(R"({"kind": "house", "at": [1, 0], "needs": [1], "size": 4})"), "pieces[0].size"},
         RefusalCase{"key_of_another_kind", WithPieces(R"({"kind": "rocks", "at": [1, 0], "needs": [1]})"), "pieces[0].needs"},

@@ -54,9 +54,6 @@ public:
         log = qv::test::CaptureLog(*engine);
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS, qv::AudioOutput::Silent));
-        GameManager::canDoActions = true;
-        GameManager::IS_MOBILE = false;
-        GameManager::levelSelectPage = 0;
 
         std::string error;
         catalogue = Catalogue::Read(Data("catalogue.json"), error);
@@ -110,8 +107,6 @@ public:
     void TearDown() override {
         runner.reset();
         engine.reset();
-        GameManager::IS_MOBILE = false;
-        GameManager::canDoActions = true;
     }
 
     static std::string Data(const std::string& name) {

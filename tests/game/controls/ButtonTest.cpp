@@ -88,7 +88,7 @@ TEST_F(ButtonTouchTest, TouchingAgainNearTheLiftPointContinuesFarConfirmsAtTheNe
         TouchButton();
         qv::Vec3 lift = Cell(0, 3);
         // The tower hangs 0.25 above the finger.
-        lift.y -= TowerSpawnerPro::towerOffset.y;
+        lift.y -= TowerSpawnerPro::towerOffset->y;
         TouchMove(lift);
         TouchLift(lift);
         ASSERT_TRUE(button->drop);
@@ -104,5 +104,5 @@ TEST_F(ButtonTouchTest, TouchingAgainNearTheLiftPointContinuesFarConfirmsAtTheNe
 }
 
 TEST_F(ButtonTouchTest, TouchDevicesHoldTheTowerAboveTheFinger) {
-    EXPECT_FLOAT_EQ(TowerSpawnerPro::towerOffset.y, 0.25f);
+    EXPECT_FLOAT_EQ(TowerSpawnerPro::towerOffset->y, 0.25f);
 }

@@ -54,8 +54,6 @@ public:
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         templates = BoardTemplates::Default();
-        TowerSpawnerPro::dragging = false;
-        GameManager::canDoActions = true;
         for (size_t i = 0; i < sprites.size(); ++i) sprites[i].name = "box_" + std::to_string(i);
 
         qv::GameObject* cam = qv::test::PersistentObject("Main Camera");
@@ -106,7 +104,6 @@ public:
     void TearDown() override {
         runner.reset();
         engine.reset();
-        TowerSpawnerPro::dragging = false;
         TowerSpawnerPro::haptics = {};
     }
 

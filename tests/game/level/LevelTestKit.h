@@ -55,9 +55,6 @@ public:
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS));
         std::string error;
         ASSERT_TRUE(BoardTemplates::Load(engine->System<qv::ContentLibrary>(), templates, error)) << error;
-        TowerSpawnerPro::dragging = false;
-        GameManager::canDoActions = true;
-        GameManager::shakePower = 0;
         for (size_t i = 0; i < sprites.size(); ++i) sprites[i].name = "box_" + std::to_string(i);
 
         qv::GameObject* cam = qv::test::PersistentObject("Main Camera");
@@ -118,7 +115,6 @@ public:
     void TearDown() override {
         runner.reset();
         engine.reset();
-        TowerSpawnerPro::dragging = false;
     }
 
     static std::string Fixture(const std::string& name) {

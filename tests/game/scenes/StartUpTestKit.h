@@ -33,8 +33,6 @@ public:
         log = qv::test::CaptureLog(*engine);
         runner = std::make_unique<qv::HeadlessRunner>(*engine);
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS, qv::AudioOutput::Silent));
-        GameManager::IS_MOBILE = false;
-        GameManager::canDoActions = true;
         GameStart::Options options;
         options.assets = QUORVANE_ASSETS;
         std::string level, error;
@@ -45,8 +43,6 @@ public:
         runner.reset();
         engine.reset();
         AndroidTvChecker::Reset();
-        GameManager::IS_MOBILE = false;
-        GameManager::canDoActions = true;
     }
 
     void OpenTitle() {
