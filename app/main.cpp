@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"sim", RunSim, "play one level headless with scripted actions; JSON state out"},
     {"screenshot", RunScreenshot, "render a scene offscreen to a PNG file"},
     {"sounds", RunSounds, "write every sound and music track as WAV files"},
+    {"solve", RunSolve, "search the shortest sequence of placements that wins a level"},
 };
 
 void PrintUsage() {
