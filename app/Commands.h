@@ -12,3 +12,4 @@ int RunScreenshot(const Args& args);
 int RunSim(const Args& args);
 int RunSounds(const Args& args);
 int RunSolve(const Args& args);
+int RunValidate(const Args& args);

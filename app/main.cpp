@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"screenshot", RunScreenshot, "render a scene offscreen to a PNG file"},
     {"sounds", RunSounds, "write every sound and music track as WAV files"},
     {"solve", RunSolve, "search the shortest sequence of placements that wins a level"},
+    {"validate", RunValidate, "solve every level of the catalogue and win it in the game scene"},
 };
 
 void PrintUsage() {
