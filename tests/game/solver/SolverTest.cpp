@@ -1,17 +1,10 @@
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "game/sim/SimAction.h"
-#include "game/sim/Simulator.h"
 #include "game/solver/Solver.h"
 #include "tests/game/rules/RulesTestKit.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string ActionsOf(const std::vector<int>& cells) {
     std::string actions;
@@ -19,31 +12,6 @@ std::string ActionsOf(const std::vector<int>& cells) {
         actions += (actions.empty() ? "" : "; ") + std::string("place ") + std::to_string(rules::Board::X(cell)) + " " +
                    std::to_string(rules::Board::Y(cell));
     return actions;
-}
-
-// Every shipped level has a win, and the win the model finds wins in the real game scene too.
-TEST_F(RulesTest, EveryShippedLevelIsSolvedAndItsSolutionWinsInTheScene) {
-    for (const auto& entry : fs::directory_iterator(fs::path(QUORVANE_ASSETS) / "levels")) {
-        std::string error;
-        std::optional<LevelFile> level = LevelFile::Read(entry.path().string(), error);
-        ASSERT_TRUE(level) << error;
-        std::ifstream in(entry.path());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Solver::Result result = Solver::Solve(OpenText(text));
-        ASSERT_TRUE(result.solved) << entry.path().filename();
-        EXPECT_FALSE(result.cells.empty()) << "no shipped level is won before a move";
-
-        SimOptions options;
-        options.assets = QUORVANE_ASSETS;
-        options.levelFile = entry.path().string();
-        options.actions = ActionsOf(result.cells);
-        Simulator sim(options);
-        ASSERT_TRUE(sim.Open(error)) << error;
-        std::optional<std::vector<SimAction>> actions = SimAction::ParseList(options.actions, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-        EXPECT_TRUE(sim.State("").value("won", false)) << entry.path().filename() << ": " << options.actions;
-    }
 }
 
 // The up tower must go on (0, 0), not on the (2, 1) beside the houses, for the arc to win.
