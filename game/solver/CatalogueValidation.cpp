@@ -22,14 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ActionsOf(const std::vector<int>& cells) {
-    std::string actions;
-    for (int cell : cells)
-        actions += (actions.empty() ? "" : "; ") + std::string("place ") + std::to_string(rules::Board::X(cell)) + " " +
-                   std::to_string(rules::Board::Y(cell));
-    return actions;
-}
-
 // First placements that begin a shortest win.
 int WinningFirstMoves(const rules::Board& opening, size_t shortest) {
     int count = 0;
@@ -78,7 +70,7 @@ std::string CheckLevel(const CatalogueValidation::Options& options, const BoardT
     if (!result.solved) return result.exhausted ? "has no solution" : "no solution found within the search's limit";
     figures += ", shortest " + std::to_string(result.cells.size()) + ", winning first moves " +
                std::to_string(WinningFirstMoves(opening, result.cells.size()));
-    const std::string actions = ActionsOf(result.cells);
+    const std::string actions = Solver::ActionsOf(result.cells);
     if (!WinsInTheScene(options, file, actions, error))
         return "its solution \"" + actions + "\" does not win in the game scene" + (error.empty() ? "" : ": " + error);
     return "";

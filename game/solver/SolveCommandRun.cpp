@@ -57,10 +57,7 @@ int SolveCommandRun::Run(const std::string& assets, const std::string& levelFile
     Solver::Result result = Solver::Solve(opening);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
-    std::string actions;
-    for (int cell : result.cells)
-        actions += (actions.empty() ? "" : "; ") + std::string("place ") + std::to_string(rules::Board::X(cell)) +
-                   " " + std::to_string(rules::Board::Y(cell));
+    const std::string actions = Solver::ActionsOf(result.cells);
     if (json) {
         nlohmann::ordered_json j;
         j["actions"] = result.solved ? nlohmann::ordered_json(actions) : nlohmann::ordered_json(nullptr);

@@ -87,3 +87,11 @@ Solver::Result Solver::Solve(const rules::Board& start, uint64_t stateLimit) {
     }
     return result;
 }
+
+std::string Solver::ActionsOf(const std::vector<int>& cells) {
+    std::string actions;
+    for (int cell : cells)
+        actions += (actions.empty() ? "" : "; ") + std::string("place ") + std::to_string(rules::Board::X(cell)) + " " +
+                   std::to_string(rules::Board::Y(cell));
+    return actions;
+}

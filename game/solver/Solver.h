@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/rules/Board.h"
@@ -19,4 +20,6 @@ public:
 
     // At most `stateLimit` distinct boards are explored.
     static Result Solve(const rules::Board& start, uint64_t stateLimit = 5'000'000);
+    // Placements as a sim action string: "place 2 1; place 0 3".
+    static std::string ActionsOf(const std::vector<int>& cells);
 };

@@ -6,14 +6,6 @@
 
 namespace {
 
-std::string ActionsOf(const std::vector<int>& cells) {
-    std::string actions;
-    for (int cell : cells)
-        actions += (actions.empty() ? "" : "; ") + std::string("place ") + std::to_string(rules::Board::X(cell)) + " " +
-                   std::to_string(rules::Board::Y(cell));
-    return actions;
-}
-
 // The up tower must go on (0, 0), not on the (2, 1) beside the houses, for the arc to win.
 TEST_F(RulesTest, SolverFindsTheShortestWin) {
     rules::Board b = Open("[1, 0]", {". . . . .", ". . . . .", ". . E . .", "E . . . ."},
@@ -22,7 +14,7 @@ TEST_F(RulesTest, SolverFindsTheShortestWin) {
     ASSERT_TRUE(result.solved);
     rules::Board played = b;
     for (int cell : result.cells) played = Place(played, rules::Board::X(cell), rules::Board::Y(cell));
-    EXPECT_TRUE(played.IsWon()) << ActionsOf(result.cells);
+    EXPECT_TRUE(played.IsWon()) << Solver::ActionsOf(result.cells);
     EXPECT_EQ(result.cells.size(), 2u);
 }
 
