@@ -163,7 +163,9 @@ void RegisterStarts() {
     };
     const Start starts[] = {
         {"FirstFrame/MinimalSdl", "first_frame_baseline", {}},
-        {"FirstFrame/QuorvanePlay", "quorvane", {"play", "--quit-after", "1"}},
+        {"FirstFrame/QuorvanePlay", "quorvane", {"play", "--quit-after", "1"}}, // the title screen
+        {"FirstFrame/QuorvanePlayLevel", "quorvane", {"play", "--level", QUORVANE_ASSETS "/levels/LVL0.json",
+                                                      "--quit-after", "1"}},
     };
     for (const Start& start : starts)
         benchmark::RegisterBenchmark(start.name, FirstFrame, start.program, start.args)
