@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
@@ -56,6 +57,11 @@ int RunPlay(const Args& args) {
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
+    // However play ends, the process ends next: it closes the sound device, with no wait.
+    struct CloseAudioAtExit {
+        qv::Engine& engine;
+        ~CloseAudioAtExit() { engine.System<qv::AudioSystem>().CloseAtExit(); }
+    } closeAudio{engine};
     qv::ControllerService::Current().Initialize();
 
     qv::WindowRunner runner(engine, windowBackend);

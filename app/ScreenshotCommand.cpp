@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCapture.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
@@ -66,7 +67,11 @@ int RunScreenshot(const Args& args) {
             std::string levelScene, error;
             bool ok = GameStart::Prepare(engine, start, catalogue, levelScene, error) &&
                       GameStart::OpenGameScene(engine, error);
-            if (ok) engine.Step(1.0f / 60.0f);
+            if (ok) {
+                // Only the last frame is drawn, not this one.
+                engine.System<qv::RenderSystem>().SetDrawing(false);
+                engine.Step(1.0f / 60.0f);
+            }
             ok = ok && GameStart::ChooseLevel(engine, levelScene, error);
             if (!ok) std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
             return ok;
