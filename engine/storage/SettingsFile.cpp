@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonLimits.h"
+
 namespace qv {
 
 namespace {
@@ -73,6 +75,12 @@ bool DecodeSection(const Json& root, size_t section, SettingValues& values, std:
 }
 
 bool Parse(std::string_view text, Json& root, std::string& error) {
+    const JsonLimits limits{.maxBytes = SettingsFile::kMaxBytes, .maxDepth = 16};
+    std::string reason;
+    if (!limits.Check(text, reason)) {
+        error = "it " + reason;
+        return false;
+    }
     try {
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
