@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonInteger.h"
+#include "engine/content/JsonNumber.h"
 #include "engine/content/JsonLimits.h"
 
 using nlohmann::json;

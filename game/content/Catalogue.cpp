@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonInteger.h"
+#include "engine/content/JsonNumber.h"
 #include "engine/content/JsonLimits.h"
 
 #include "engine/core/Log.h"

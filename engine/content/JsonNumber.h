@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -16,6 +17,16 @@ inline long long WholeNumberOf(const nlohmann::json& value) {
         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<long long>::max()))
         return std::numeric_limits<long long>::max();
     return value.get<long long>();
+}
+
+// A JSON number as a float; false when it is no number or lies beyond a float's range (a
+// double that large has no float to convert to).
+inline bool FloatOf(const nlohmann::json& value, float& out) {
+    if (!value.is_number()) return false;
+    double wide = value.get<double>();
+    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(wide);
+    return true;
 }
 
 } // namespace qv
