@@ -87,6 +87,10 @@ bool Parse(std::string_view text, Json& root, std::string& error) {
         // e.what() starts with the library's own prefix; the byte offset says enough.
         error = "it is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const Json::exception&) {
+        // The parser's other refusal: a number too large for a double, such as 1e400.
+        error = "it is not valid JSON (a number is too large)";
+        return false;
     }
     return true;
 }

@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "key \"level\" is in both \"ints\" and \"strings\""},
         BrokenFile{"NewerFormat", R"({"format": 2, "ints": {}})",
                    "\"format\" is 2, but this build reads format 1"},
+        BrokenFile{"NumberTooLargeForADouble", R"({"floats": {"volume": 1e400}})",
+                   "it is not valid JSON (a number is too large)"},
         BrokenFile{"NestedTooDeep", R"({"strings": )" + std::string(20, '[') + std::string(20, ']') + "}",
                    "it is nested deeper than 16 arrays and objects (at byte 27)"}),
     [](const auto& info) { return std::string(info.param.label); });
