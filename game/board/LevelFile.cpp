@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonNumber.h"
+#include "engine/content/JsonLimits.h"
+
 using nlohmann::json;
 
 namespace {
@@ -32,7 +35,7 @@ public:
     }
     bool Int(const json& v, const std::string& key, int& out, int min, int max) {
         if (!v.is_number_integer()) return Fail(key, "must be an integer");
-        long long n = v.get<long long>();
+        long long n = qv::WholeNumberOf(v);
         if (n < min || n > max)
             return Fail(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<int>(n);
@@ -52,7 +55,7 @@ public:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
             !v[1].is_number_integer())
             return Fail(key, "must be a cell [x, y]");
-        long long x = v[0].get<long long>(), y = v[1].get<long long>();
+        long long x = qv::WholeNumberOf(v[0]), y = qv::WholeNumberOf(v[1]);
         if (x < 0 || x > 4 || y < 0 || y > 3)
             return Fail(key, "cell [" + std::to_string(x) + ", " + std::to_string(y) +
                                  "] is outside the 5 x 4 board");
@@ -63,7 +66,7 @@ public:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
             !v[1].is_number_integer())
             return Fail(key, "must be an offset [ox, oy]");
-        long long x = v[0].get<long long>(), y = v[1].get<long long>();
+        long long x = qv::WholeNumberOf(v[0]), y = qv::WholeNumberOf(v[1]);
         if (x < -9 || x > 9 || y < -9 || y > 9) return Fail(key, "offset is too far");
         out = {static_cast<int>(x), static_cast<int>(y)};
         return true;
@@ -72,7 +75,7 @@ public:
         if (!v.is_array()) return Fail(key, "must be an array of 1 or -1");
         out.clear();
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number_integer() || (v[i].get<long long>() != 1 && v[i].get<long long>() != -1))
+            if (!v[i].is_number_integer() || (qv::WholeNumberOf(v[i]) != 1 && qv::WholeNumberOf(v[i]) != -1))
                 return Fail(key + "[" + std::to_string(i) + "]", "must be 1 or -1");
             out.push_back(v[i].get<int>());
         }
@@ -198,8 +201,8 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
         if (p.contains("size")) {
             const json& s = p["size"];
             if (!s.is_number_integer() ||
-                (s.get<long long>() != 1 && s.get<long long>() != 2 && s.get<long long>() != 3 &&
-                 s.get<long long>() != -1))
+                (qv::WholeNumberOf(s) != 1 && qv::WholeNumberOf(s) != 2 && qv::WholeNumberOf(s) != 3 &&
+                 qv::WholeNumberOf(s) != -1))
                 return c.Fail(key + ".size", "must be one of 1, 2, 3, -1");
             piece.size = s.get<int>();
         }
@@ -262,6 +265,9 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
     return true;
 }
 
+// A level is a few kilobytes of shallow JSON.
+const qv::JsonLimits kLimits{.maxBytes = 1024 * 1024, .maxDepth = 32};
+
 } // namespace
 
 bool LevelFile::IsSceneName(const std::string& name) {
@@ -272,18 +278,20 @@ bool LevelFile::IsSceneName(const std::string& name) {
 }
 
 std::optional<LevelFile> LevelFile::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": can't be read";
+    std::string text;
+    if (!kLimits.ReadFile(path, text, error)) {
+        error = path + ": " + error;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::string& name,
                                           std::string& error) {
+    if (!kLimits.Check(text, error)) {
+        error = name + ": (file): " + error;
+        return std::nullopt;
+    }
     Checker c(name);
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) {

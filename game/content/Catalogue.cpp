@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonNumber.h"
+#include "engine/content/JsonLimits.h"
+
 #include "engine/core/Log.h"
 #include "game/board/LevelFile.h"
 
@@ -45,7 +48,7 @@ public:
     bool Int(const json& o, const std::string& where, const char* key, int& out, int min, int max) {
         if (!o.contains(key)) return true;
         if (!o[key].is_number_integer()) return Fail(where + "." + key, "must be an integer");
-        long long v = o[key].get<long long>();
+        long long v = qv::WholeNumberOf(o[key]);
         if (v < min || v > max)
             return Fail(where + "." + key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<int>(v);
@@ -219,21 +222,26 @@ private:
     Catalogue& cat_;
 };
 
+// The catalogue lists every level of the game: far below this, and shallow.
+const qv::JsonLimits kLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 32};
+
 } // namespace
 
 std::unique_ptr<Catalogue> Catalogue::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": can't be read";
+    std::string text;
+    if (!kLimits.ReadFile(path, text, error)) {
+        error = path + ": " + error;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::string& name,
                                             std::string& error) {
+    if (!kLimits.Check(text, error)) {
+        error = name + ": (file): " + error;
+        return nullptr;
+    }
     auto cat = std::make_unique<Catalogue>();
     Reader r(name, *cat);
     json root = json::parse(text, nullptr, false);
@@ -247,7 +255,7 @@ std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::
                 ok = r.Fail(it.key(), "unknown key");
         for (const char* key : {"format", "levels", "lists", "build"})
             if (ok && !root.contains(key)) ok = r.Fail(key, "is required");
-        if (ok && (!root["format"].is_number_integer() || root["format"].get<long long>() != 1))
+        if (ok && (!root["format"].is_number_integer() || qv::WholeNumberOf(root["format"]) != 1))
             ok = r.Fail("format", "must be 1");
         ok = ok && r.ReadLevels(root["levels"]) && r.ReadLists(root["lists"]) && r.ReadBuild(root["build"]) &&
              r.ReadApp(root.contains("app") ? root["app"] : json::object());

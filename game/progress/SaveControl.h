@@ -50,7 +50,9 @@ public:
     // Runs when the store's object is created: a second store removes itself; the first one
     // becomes `instance`, survives scene loads and sets up the lists from the catalogue.
     void Init();
-    // Reads the save file once. A damaged file is kept aside and the defaults stand.
+    // Reads the save file once per run, after removing the temporary files of writes that a
+    // crash or a kill broke off. A damaged file is kept aside and the defaults stand; one that
+    // can't be moved aside is reported once and never written over.
     void Load();
     void Save() { Save(true); }
     void Save(bool saveToCloud);
@@ -100,6 +102,8 @@ public:
 private:
     App* GetApp() const;
     SaveFile File() const;
+    // Before a save over a damaged file that is still in place: moves it aside, or says why not.
+    bool MoveDamagedFileAside(SaveFile& file, std::string& error);
     // The entries 0 .. n - 1 of the main campaign's range for the development operations.
     static bool ForceRange(SaveControl*& store, int32_t& count);
     static SaveControl* Live(const char* operation);
@@ -112,5 +116,7 @@ private:
     int32_t ancientUpdateCheck = 0;
     int32_t towersBuild = 0;
     bool retrySave = false;
+    // The file was damaged and couldn't be moved aside: a save must not replace it.
+    bool damagedFileInPlace = false;
     std::optional<qv::PersistentFolder> folder_;
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kFarthestDrop = 1e6;
+
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -54,6 +56,10 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
         double wx = 0, wy = 0;
         if (w.size() != 3 || !ReadNumber(w[1], wx) || !ReadNumber(w[2], wy))
             return bad("expected 'drop WX WY' with numbers");
+        // The world is a few units wide; a point beyond a float's range would not convert.
+        if (std::fabs(wx) > kFarthestDrop || std::fabs(wy) > kFarthestDrop)
+            return bad("the point must be within " + std::to_string(int(kFarthestDrop)) +
+                       " units of the centre");
         a.kind = Kind::Drop;
         a.wx = static_cast<float>(wx);
         a.wy = static_cast<float>(wy);

@@ -53,6 +53,8 @@ TEST(SimActionTest, MalformedActionsAreRefusedWithTheActionNamed) {
         "place 1.5 0",  // cells are whole
         "drop a 1",
         "drop 1",
+        "drop 1e300 0", // beyond a float
+        "drop 0 -2e6",  // far off the board
         "undo now",
         "restart 1",
         "wait",

@@ -1,6 +1,5 @@
-// A libFuzzer target for the record reader; docs/storage.md says how to build and run it.
-// It checks what the unit fuzz test checks: an input is refused with a reason, or it is
-// exactly the bytes that writing the parsed record back gives.
+// The record reader: an input is refused with a reason, or it is exactly the bytes that
+// writing the parsed record back gives (the format has one byte form per record).
 #include <cstdio>
 #include <cstdlib>
 
