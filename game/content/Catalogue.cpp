@@ -1,12 +1,15 @@
 #include "game/content/Catalogue.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/board/LevelFile.h"
 
@@ -71,6 +74,7 @@ public:
 
     bool ReadLevels(const json& levels) {
         if (!levels.is_object()) return Fail("levels", "must be an object");
+        std::map<std::string, std::string> sceneOwners;
         for (auto it = levels.begin(); it != levels.end(); ++it) {
             std::string where = "levels." + it.key();
             if (!IsId(it.key())) return Fail(where, "is not a valid id");
@@ -87,6 +91,10 @@ public:
             std::string scene;
             if (!String(o, where, "sceneName", scene)) return false;
             if (!LevelFile::IsSceneName(scene)) return Fail(where + ".sceneName", "is not a valid scene name");
+            // A scene holds one level: a second record would make the lookups by scene name
+            // find the first one only (a level would lead to itself).
+            if (auto [other, added] = sceneOwners.emplace(scene, it.key()); !added)
+                return Fail(where + ".sceneName", "\"" + scene + "\" is already the scene of levels." + other->second);
             level->SetSceneName(scene);
             if (!Bool(o, where, "isWarpLevel", level->isWarpLevel) ||
                 !Bool(o, where, "HasStrawberry", level->HasStrawberry) ||
@@ -222,6 +230,11 @@ private:
 } // namespace
 
 std::unique_ptr<Catalogue> Catalogue::Read(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a catalogue";
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": can't be read";
@@ -236,9 +249,10 @@ std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::
                                             std::string& error) {
     auto cat = std::make_unique<Catalogue>();
     Reader r(name, *cat);
-    json root = json::parse(text, nullptr, false);
+    json root;
+    std::string why;
     bool ok = true;
-    if (root.is_discarded()) ok = r.Fail("(file)", "is not valid JSON");
+    if (!qv::JsonText::Parse(text, root, why)) ok = r.Fail(why.substr(0, why.find(": ")), why.substr(why.find(": ") + 2));
     else if (!root.is_object()) ok = r.Fail("(file)", "must be a JSON object");
     else {
         for (auto it = root.begin(); ok && it != root.end(); ++it)
