@@ -100,7 +100,7 @@ TEST(PlayCommandTest, ALevelAndASceneTogetherOrARefusedLevelFileAreBadArguments)
 }
 
 // The command line as a user meets it before any window opens.
-Result Run(const std::string& environment, const std::vector<std::string>& args) {
+Result RunQuorvane(const std::string& environment, const std::vector<std::string>& args) {
     std::string command = environment + " " + Quote(QUORVANE_BINARY);
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>&1";
@@ -116,13 +116,13 @@ Result Run(const std::string& environment, const std::vector<std::string>& args)
 
 TEST(PlayCommandTest, WithNoDisplayTheGameSaysSoAndFails) {
     // No X11, no Wayland, and no driver asked for by name: SDL has nowhere to show a window.
-    Result r = Run("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy", {"--quit-after", "5"});
+    Result r = RunQuorvane("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy", {"--quit-after", "5"});
     EXPECT_EQ(r.status, 1) << r.log;
     EXPECT_NE(r.log.find("no display"), std::string::npos) << r.log;
 }
 
 TEST(PlayCommandTest, VersionAndADataFolderThatIsAFile) {
-    Result version = Run("", {"--version"});
+    Result version = RunQuorvane("", {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.log.rfind("quorvane ", 0), 0u) << version.log;
     EXPECT_NE(version.log.find_first_of("0123456789"), std::string::npos) << version.log;

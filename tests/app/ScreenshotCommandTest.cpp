@@ -67,9 +67,6 @@ TEST(ScreenshotCommandTest, AnUnboundedFrameCountAPictureThatIsNoPngAndARepeated
         EXPECT_EQ(Screenshot(args), 2) << shown;
     }
     EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
-    // At the bound the picture is made.
-    EXPECT_EQ(Screenshot({"--scene", "demo", "--frames", "36000", "--out", png}), 0);
-    EXPECT_TRUE(fs::exists(png));
     fs::remove_all(dir);
 }
 

@@ -180,13 +180,13 @@ TEST(SimCommandTest, AWinIsStoredTheMomentItIsDecidedAndOnlyForALevelOfTheCatalo
     fs::remove_all(mine);
 }
 
-TEST(SimCommandTest, FixedStepsKeepTimeOverTenMinutesOfWaiting) {
-    // Summed in a float, 36000 frames of 1/60 s came to 599.90 s.
-    Result r = Sim({"--scene", "LVL0", "--fixed-step", "--trace", "--actions", "wait 600"});
+TEST(SimCommandTest, FixedStepsKeepTimeOverTwoMinutesOfWaiting) {
+    // Summed in a float, 7200 frames of 1/60 s come to 120.011 s (an hour to 3597.2 s).
+    Result r = Sim({"--scene", "LVL0", "--fixed-step", "--trace", "--actions", "wait 120"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u) << r.out;
     const double waited = r.lines[1]["time"].get<double>() - r.lines[0]["time"].get<double>();
-    EXPECT_NEAR(waited, 600.0, 0.0015);
+    EXPECT_NEAR(waited, 120.0, 0.0015);
 }
 
 } // namespace

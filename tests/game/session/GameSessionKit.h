@@ -21,19 +21,21 @@
 // The whole game as a player meets it, in this process: the game scene of assets/scenes with
 // its menus, the real catalogue (or the test campaign's) and a level chosen as the level select
 // chooses one, driven by the pointer through the simulator. Progress lives in a temporary
-// folder that a test may open again in a second session, as a restarted game would.
+// folder of the session.
 class GameSession {
 public:
     static std::string Campaign(const std::string& name = "") {
         return std::string(QUORVANE_TEST_DATA) + "/campaign" + (name.empty() ? "" : "/" + name);
     }
 
-    // Opens `scene` of the game's catalogue, or of the test campaign with `campaign` set.
-    explicit GameSession(const std::string& scene, bool campaign = false, std::string dataDir = "") {
+    // Opens `scene` of the game's catalogue, or of the test campaign with `campaign` set; or,
+    // with `levelFile`, that file beside the game's catalogue.
+    explicit GameSession(const std::string& scene, bool campaign = false, const std::string& levelFile = "") {
         SimOptions options;
         options.assets = QUORVANE_ASSETS;
-        options.scene = scene;
-        options.dataDir = dataDir.empty() ? temp_.path() : dataDir;
+        if (levelFile.empty()) options.scene = scene;
+        else options.levelFile = levelFile;
+        options.dataDir = temp_.path();
         if (campaign) {
             options.catalogue = Campaign("catalogue.json");
             options.levelDirs = {Campaign("levels")};
@@ -45,7 +47,6 @@ public:
     }
 
     bool opened() const { return opened_; }
-    const std::string& dataDir() const { return temp_.path(); }
     Simulator& sim() { return *sim_; }
     qv::Engine& engine() { return sim_->engine(); }
     GameManager& gm() { return *GameManager::instance; }
