@@ -232,9 +232,9 @@ void Simulator::Click(qv::GameObject& target, double holdSeconds) {
     PointerTo(at, kUp);
 }
 
-void Simulator::ClickOn(qv::GameObject& uiObject, double holdSeconds) {
+void Simulator::ClickOn(qv::GameObject& uiObject, double holdSeconds, bool settle) {
     Click(uiObject, holdSeconds);
-    Settle();
+    if (settle) Settle();
 }
 
 void Simulator::ClickAt(qv::Vec2 screen) {

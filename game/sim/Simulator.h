@@ -55,8 +55,9 @@ public:
     qv::Engine& engine() { return *engine_; }
     GameManager* Manager() const;
     // The pointer pressed and let go on an object of the interface (held `holdSeconds`), or at
-    // a point of the screen; the game then runs on until it settles.
-    void ClickOn(qv::GameObject& uiObject, double holdSeconds = 0);
+    // a point of the screen; the game then runs on until it settles (unless `settle` is false:
+    // then only the frames of the press have run).
+    void ClickOn(qv::GameObject& uiObject, double holdSeconds = 0, bool settle = true);
     void ClickAt(qv::Vec2 screen);
     // Game time passes, as the action `wait S`.
     void RunFor(double seconds);

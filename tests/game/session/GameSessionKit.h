@@ -24,22 +24,30 @@
 // folder of the session.
 class GameSession {
 public:
-    static std::string Campaign(const std::string& name = "") {
-        return std::string(QUORVANE_TEST_DATA) + "/campaign" + (name.empty() ? "" : "/" + name);
+    // What to open: a scene of the catalogue (the game's own unless `catalogue` names another),
+    // or a level file beside the game's catalogue.
+    struct Opening {
+        std::string scene = {};
+        std::string levelFile = {};
+        std::string catalogue = {};
+        std::vector<std::string> levelDirs = {};
+    };
+    // A scene of the test campaign (tests/data/campaign).
+    static Opening InCampaign(const std::string& scene) {
+        const std::string campaign = std::string(QUORVANE_TEST_DATA) + "/campaign";
+        return {.scene = scene, .catalogue = campaign + "/catalogue.json", .levelDirs = {campaign + "/levels"}};
     }
 
-    // Opens `scene` of the game's catalogue, or of the test campaign with `campaign` set; or,
-    // with `levelFile`, that file beside the game's catalogue.
-    explicit GameSession(const std::string& scene, bool campaign = false, const std::string& levelFile = "") {
+    explicit GameSession(const Opening& opening) {
         SimOptions options;
         options.assets = QUORVANE_ASSETS;
-        if (levelFile.empty()) options.scene = scene;
-        else options.levelFile = levelFile;
+        options.scene = opening.scene;
+        options.levelFile = opening.levelFile;
+        options.catalogue = opening.catalogue;
+        options.levelDirs = opening.levelDirs;
         options.dataDir = temp_.path();
-        if (campaign) {
-            options.catalogue = Campaign("catalogue.json");
-            options.levelDirs = {Campaign("levels")};
-        }
+        options.log = true;
+        options.pointer = true; // towers are dragged from the tower button, as a hand does
         sim_ = std::make_unique<Simulator>(options);
         std::string error;
         opened_ = sim_->Open(error);
@@ -72,6 +80,22 @@ public:
     }
     qv::GameObject* LevelSelectChild(std::string_view path) {
         return Menu("LevelSelectCanvas/LevelSelect/" + std::string(path));
+    }
+
+    // The lines logged since the level opened that hold `text`.
+    size_t LoggedCount(const std::string& text) {
+        size_t n = 0;
+        const Simulator::Json state = sim_->State("");
+        for (const auto& line : state["log"]) n += line.get<std::string>().find(text) != std::string::npos;
+        return n;
+    }
+    bool Logged(const std::string& text) { return LoggedCount(text) > 0; }
+
+    // The live objects whose name starts with `name`.
+    static size_t Count(std::string_view name) {
+        size_t n = 0;
+        for (qv::GameObject* o : qv::GameObject::AllInSceneOrder(false)) n += o->name.starts_with(name) ? 1 : 0;
+        return n;
     }
 
     // The pointer pressed and let go on the object, then the menus' slides run out.

@@ -15,7 +15,7 @@
 namespace {
 
 TEST(LevelSelectInPlayTest, APackLevelChosenAfterAFreshStartOpensAndTheLevelSelectCloses) {
-    GameSession game("C1", /*campaign=*/true);
+    GameSession game(GameSession::InCampaign("C1"));
     ASSERT_TRUE(game.opened());
     // C1's strawberry is the one the winter pack needs: the level select opens by itself, with
     // the winter tab open. Nothing has been won, warped or chosen from a pack yet.
@@ -31,7 +31,7 @@ TEST(LevelSelectInPlayTest, APackLevelChosenAfterAFreshStartOpensAndTheLevelSele
 }
 
 TEST(LevelSelectInPlayTest, ALevelChosenOnTheGridOpensAndTheLevelSelectCloses) {
-    GameSession game("LVL0");
+    GameSession game({.scene = "LVL0"});
     ASSERT_TRUE(game.opened());
     game.Play("place 2 1; wait 6");
     ASSERT_EQ(game.Scene(), "LVL1");
@@ -42,7 +42,7 @@ TEST(LevelSelectInPlayTest, ALevelChosenOnTheGridOpensAndTheLevelSelectCloses) {
 }
 
 TEST(LevelSelectInPlayTest, TheTenLevelCampaignFitsOnOnePageAndShowsNoPageArrows) {
-    GameSession game("LVL0");
+    GameSession game({.scene = "LVL0"});
     ASSERT_TRUE(game.opened());
     game.OpenLevelSelect();
     for (const char* arrow : {"PageLeft", "PageRight"})
@@ -55,7 +55,7 @@ TEST(LevelSelectInPlayTest, TheTenLevelCampaignFitsOnOnePageAndShowsNoPageArrows
 }
 
 TEST(LevelSelectInPlayTest, ALockedLevelShakesWhenPressedAndOpensNothing) {
-    GameSession game("LVL0");
+    GameSession game({.scene = "LVL0"});
     ASSERT_TRUE(game.opened());
     game.OpenLevelSelect();
     qv::GameObject* locked = game.LevelSelectChild("GridNormal/Level 5");
@@ -79,7 +79,7 @@ TEST(LevelSelectInPlayTest, APressOutsideAWindowClosesItAndReachesNothingBelow) 
                           {"Options", "MenuBtnHolder/OptionsButton"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        GameSession game("LVL1");
+        GameSession game({.scene = "LVL1"});
         ASSERT_TRUE(game.opened());
         game.Play("place 2 0");
         ASSERT_EQ(game.gm().buildTowers.size(), 1u);
@@ -99,7 +99,7 @@ TEST(LevelSelectInPlayTest, APressOutsideAWindowClosesItAndReachesNothingBelow) 
 }
 
 TEST(LevelSelectInPlayTest, TheHousesNeedMarkersDrawUnderTheLevelSelectAndTheOptions) {
-    GameSession game("LVL0");
+    GameSession game({.scene = "LVL0"});
     ASSERT_TRUE(game.opened());
     auto& layers = qv::RenderSystem::Current().sortingLayers();
     auto keyOf = [&](const std::string& layer, int order) {
