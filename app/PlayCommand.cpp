@@ -35,7 +35,7 @@ int RunPlay(const Args& args) {
     line.AddOption("--size", "WxH", "the window's size in pixels (default 1280x720)",
                    [&](const std::string& v) { return CommandLine::ParseSize(v, window.width, window.height); });
     line.AddOption("--data-dir", "DIR", "the folder for settings and progress",
-                   [&](const std::string& v) { dataDir = v; return !v.empty(); });
+                   [&](const std::string& v) { dataDir = v; return CommandLine::CheckDataFolder(v); });
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
                    [&](const std::string& v) { assets = v; return !v.empty(); });
     line.AddOption("--quit-after", "N", "close after N frames (0: play until closed)",

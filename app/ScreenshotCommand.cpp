@@ -11,6 +11,11 @@
 #include "game/content/Catalogue.h"
 #include "game/board/BoardScreenshot.h"
 
+namespace {
+// Ten minutes of play: longer than any sequence of the game, short enough to finish.
+constexpr int kMaxFrames = 36000;
+}
+
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
 int RunScreenshot(const Args& args) {
     qv::CaptureRequest request;
@@ -30,10 +35,13 @@ int RunScreenshot(const Args& args) {
                    [&](const std::string& v) { level = v; return !v.empty(); });
     line.AddFlag("--with-game", "the level as it is played: beside the game scene, with the tray and buttons",
                  [&] { withGame = true; });
-    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game)",
-                   [&](const std::string& v) { framesGiven = true; return CommandLine::ParseCount(v, request.frames); });
-    line.AddOption("--out", "FILE.png", "where to write the picture",
-                   [&](const std::string& v) { out = v; return !v.empty(); });
+    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game; at most 36000)",
+                   [&](const std::string& v) {
+                       framesGiven = true;
+                       return CommandLine::ParseCount(v, request.frames, kMaxFrames);
+                   });
+    line.AddOption("--out", "FILE.png", "where to write the picture (a .png file)",
+                   [&](const std::string& v) { out = v; return CommandLine::HasExtension(v, ".png"); });
     line.AddOption("--size", "WxH", "the picture's size in pixels (default 1280x720)",
                    [&](const std::string& v) { return CommandLine::ParseSize(v, request.width, request.height); });
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",

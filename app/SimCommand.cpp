@@ -58,11 +58,12 @@ int RunSim(const Args& args) {
     line.AddOption("--platform", "NAME", "desktop (default), android or ios",
                    [&](const std::string& v) { return qv::Application::ParsePlatform(v, options.platform); });
     line.AddOption("--data-dir", "DIR", "progress folder (default: a temporary one, removed at exit)",
-                   [&](const std::string& v) { options.dataDir = v; return !v.empty(); });
+                   [&](const std::string& v) { options.dataDir = v; return CommandLine::CheckDataFolder(v); });
     line.AddOption("--catalogue", "FILE", "the catalogue instead of assets/catalogue.json",
                    [&](const std::string& v) { options.catalogue = v; return !v.empty(); });
     line.AddOption("--levels", "DIR", "search DIR for level files before assets/levels (repeatable)",
                    [&](const std::string& v) { options.levelDirs.push_back(v); return !v.empty(); });
+    line.AllowRepeat("--levels");
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
                    [&](const std::string& v) { options.assets = v; return !v.empty(); });
 
@@ -78,6 +79,10 @@ int RunSim(const Args& args) {
         bool isFlag = false;
         for (const Flag& f : kFlags)
             if (a == f.name) {
+                if (options.*f.field) {
+                    std::fprintf(stderr, "%s is given more than once\n", f.name);
+                    return 2;
+                }
                 options.*f.field = true;
                 isFlag = true;
             }

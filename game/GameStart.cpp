@@ -115,7 +115,8 @@ bool GameStart::ChooseLevel(qv::Engine& engine, const std::string& levelScene, s
     // A pack level is chosen on its pack's page: the pack and the position in it are known, so
     // that its win is stored for the pack and leads to the pack's next level or its trophy.
     const App::LevelPack pack = app ? app->GetWhichPack(record) : App::LevelPack::UNDEFINED;
-    if (LevelList* levels = app ? app->GetPackLevels(pack) : nullptr) {
+    LevelList* levels = app && pack != App::LevelPack::UNDEFINED ? app->GetPackLevels(pack) : nullptr;
+    if (levels) {
         const std::vector<LevelData*>& normal = levels->GetNormalLevels();
         for (size_t i = 0; i < normal.size(); ++i)
             if (normal[i] == record) {

@@ -1,7 +1,9 @@
 #include "game/board/LevelFile.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +12,7 @@
 
 #include "engine/content/JsonNumber.h"
 #include "engine/content/JsonLimits.h"
+#include "engine/content/JsonText.h"
 
 using nlohmann::json;
 
@@ -112,7 +115,11 @@ bool ReadSettings(Checker& c, const json& s, LevelFile& level) {
         const json& w = s["windDirection"];
         if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number())
             return c.Fail("settings.windDirection", "must be [x, y] numbers");
-        level.windDirection = {w[0].get<float>(), w[1].get<float>()};
+        // The wind pushes by whole tiles (each part truncated); it never reaches past the board.
+        const double x = w[0].get<double>(), y = w[1].get<double>();
+        if (!(std::abs(x) <= 4) || !(std::abs(y) <= 3))
+            return c.Fail("settings.windDirection", "must be [x, y] with x from -4 to 4 and y from -3 to 3");
+        level.windDirection = {static_cast<float>(x), static_cast<float>(y)};
     }
     if (s.contains("houseGoals")) {
         const json& g = s["houseGoals"];
@@ -278,6 +285,11 @@ bool LevelFile::IsSceneName(const std::string& name) {
 }
 
 std::optional<LevelFile> LevelFile::Read(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a level file";
+        return std::nullopt;
+    }
     std::string text;
     if (!kLimits.ReadFile(path, text, error)) {
         error = path + ": " + error;
@@ -293,9 +305,9 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::st
         return std::nullopt;
     }
     Checker c(name);
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = name + ": (file): is not valid JSON";
+    json root;
+    if (std::string why; !qv::JsonText::Parse(text, root, why)) {
+        error = name + ": " + why;
         return std::nullopt;
     }
     LevelFile level;

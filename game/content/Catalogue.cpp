@@ -1,7 +1,9 @@
 #include "game/content/Catalogue.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 
 #include "engine/content/JsonNumber.h"
 #include "engine/content/JsonLimits.h"
+#include "engine/content/JsonText.h"
 
 #include "engine/core/Log.h"
 #include "game/board/LevelFile.h"
@@ -74,6 +77,7 @@ public:
 
     bool ReadLevels(const json& levels) {
         if (!levels.is_object()) return Fail("levels", "must be an object");
+        std::map<std::string, std::string> sceneOwners;
         for (auto it = levels.begin(); it != levels.end(); ++it) {
             std::string where = "levels." + it.key();
             if (!IsId(it.key())) return Fail(where, "is not a valid id");
@@ -90,6 +94,10 @@ public:
             std::string scene;
             if (!String(o, where, "sceneName", scene)) return false;
             if (!LevelFile::IsSceneName(scene)) return Fail(where + ".sceneName", "is not a valid scene name");
+            // A scene holds one level: a second record would make the lookups by scene name
+            // find the first one only (a level would lead to itself).
+            if (auto [other, added] = sceneOwners.emplace(scene, it.key()); !added)
+                return Fail(where + ".sceneName", "\"" + scene + "\" is already the scene of levels." + other->second);
             level->SetSceneName(scene);
             if (!Bool(o, where, "isWarpLevel", level->isWarpLevel) ||
                 !Bool(o, where, "HasStrawberry", level->HasStrawberry) ||
@@ -228,6 +236,11 @@ const qv::JsonLimits kLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 32};
 } // namespace
 
 std::unique_ptr<Catalogue> Catalogue::Read(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a catalogue";
+        return nullptr;
+    }
     std::string text;
     if (!kLimits.ReadFile(path, text, error)) {
         error = path + ": " + error;
@@ -244,9 +257,10 @@ std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::
     }
     auto cat = std::make_unique<Catalogue>();
     Reader r(name, *cat);
-    json root = json::parse(text, nullptr, false);
+    json root;
+    std::string why;
     bool ok = true;
-    if (root.is_discarded()) ok = r.Fail("(file)", "is not valid JSON");
+    if (!qv::JsonText::Parse(text, root, why)) ok = r.Fail(why.substr(0, why.find(": ")), why.substr(why.find(": ") + 2));
     else if (!root.is_object()) ok = r.Fail("(file)", "must be a JSON object");
     else {
         for (auto it = root.begin(); ok && it != root.end(); ++it)

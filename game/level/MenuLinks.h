@@ -15,11 +15,6 @@ public:
     static void PlayButtonClick() {}
     static void PlayCover() {}
     static void SilenceMusic() {}
-    // Level-completion work: loads a pack level, or shows the pack's trophy once it is done.
-    static void ClickedPackLevel(App::LevelPack targetPack, int32_t which) {
-        (void)targetPack;
-        (void)which;
-    }
     // Translations work: the options window's texts in the chosen language (UpdateStrings).
     static void UpdateOptionsStrings() {}
     // Cloud-save and achievements work: the platform's achievements list.

@@ -232,6 +232,20 @@ void Simulator::Click(qv::GameObject& target, double holdSeconds) {
     PointerTo(at, kUp);
 }
 
+void Simulator::ClickOn(qv::GameObject& uiObject, double holdSeconds, bool settle) {
+    Click(uiObject, holdSeconds);
+    if (settle) Settle();
+}
+
+void Simulator::ClickAt(qv::Vec2 screen) {
+    PointerTo(screen, kMove);
+    PointerTo(screen, kDown);
+    PointerTo(screen, kUp);
+    Settle();
+}
+
+void Simulator::RunFor(double seconds) { runner_->RunFor(seconds); }
+
 void Simulator::PressKey(const std::string& key) {
     auto& input = engine_->System<qv::Input>();
     SDL_Keycode code = KeyCode(key);

@@ -50,4 +50,24 @@ TEST(ScreenshotCommandTest, WithTheGameTheLevelIsDrawnWithTheTrayAndNeedsALevelF
     fs::remove_all(dir);
 }
 
+TEST(ScreenshotCommandTest, AnUnboundedFrameCountAPictureThatIsNoPngAndARepeatedOptionAreRefused) {
+    fs::path dir = fs::temp_directory_path() / ("quorvane-shot-bad-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string level = std::string(QUORVANE_ASSETS) + "/levels/LVL0.json";
+    const std::string png = (dir / "shot.png").string();
+    const std::vector<std::string> cases[] = {
+        {"--level", level, "--frames", "100000000", "--out", png},
+        {"--level", level, "--out", (dir / "shot.jpg").string()},
+        {"--level", level, "--out", (dir / "shot").string()},
+        {"--level", level, "--out", png, "--out", (dir / "other.png").string()},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(Screenshot(args), 2) << shown;
+    }
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
+    fs::remove_all(dir);
+}
+
 } // namespace
