@@ -12,6 +12,7 @@
 #include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/FlareScript.h"
+#include "game/controls/GroundFill.h"
 #include "game/controls/IsOverUI.h"
 #include "game/controls/RestartButtonHook.h"
 #include "game/controls/TowerBox.h"
@@ -71,6 +72,7 @@ void ControlsComponents::Register(qv::ComponentRegistry& r) {
         f.Read("wholePixels", c.wholePixels);
     });
     r.Register<RestartButtonHook>("RestartButtonHook");
+    r.Register<GroundFill>("GroundFill");
     r.Register<FlareScript>("FlareScript", [](FlareScript& c, qv::FieldReader& f) {
         f.Read("isEnabled", c.isEnabled);
         f.Read("timeBetween", c.timeBetween);
