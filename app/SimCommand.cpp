@@ -46,7 +46,8 @@ int RunSim(const Args& args) {
         "             [--data-dir DIR] [--catalogue FILE] [--levels DIR] [--pointer]",
         "Plays one level with no window and no sound through the real level controller, tray and\n"
         "board, and prints its state as JSON. Actions: place X Y, drop WX WY, undo, restart,\n"
-        "wait S, key K (K: Return Escape Backspace Up Down Left Right W A S D P O).");
+        "wait S, key K (K: Return Escape Backspace Up Down Left Right W A S D P O), click NAME (an\n"
+        "interface object shown, e.g. MenuButton).");
     line.AddOption("--level", "FILE", "play this level file",
                    [&](const std::string& v) { options.levelFile = v; return !v.empty(); });
     line.AddOption("--scene", "NAME", "play the catalogue's level of this scene name",

@@ -26,6 +26,7 @@ public:
         With([which](LevelSelectMenu& m) { m.pushGoodLevel(which); });
     }
     static void HideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.HideOptions(); }); }
+    static void CloseMenu(GameManager&) { With([](LevelSelectMenu& m) { m.CloseMenu(); }); }
     // Close the options, the level select and the side menu on a click outside them.
     static void CheckHideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideOptions(); }); }
     static void CheckHideLevels(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideLevels(); }); }

@@ -235,6 +235,10 @@ void LevelSelectMenu::ShowMenu() {
     MenuLinks::PlayButtonClick();
 }
 
+void LevelSelectMenu::CloseMenu() {
+    if (MenuBtnHolder) SlideLocalX(*MenuBtnHolder, MENU_CLOSED_X, MENU_SLIDE_TIME);
+}
+
 // ---- Closing by a click outside ----
 
 bool LevelSelectMenu::ClickStarted() const {

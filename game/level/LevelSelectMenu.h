@@ -114,6 +114,8 @@ public:
     void HideOptions();
     bool OptionsShown() const;
     void ShowMenu();
+    // The side menu slides shut (each level opens with it closed).
+    void CloseMenu();
     // A click outside (or the back button) closes the options, the level select and the side
     // menu; the level controller calls these every frame, in this order.
     void CheckHideOptions();

@@ -76,6 +76,10 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
             return bad("expected 'key K' with K one of Return Escape Backspace Up Down Left Right W A S D P O");
         a.kind = Kind::Key;
         a.key = w[1];
+    } else if (verb == "click") {
+        if (w.size() < 2) return bad("expected 'click NAME' with the name of an interface object");
+        a.kind = Kind::Click;
+        for (size_t i = 1; i < w.size(); ++i) a.target += (i > 1 ? " " : "") + w[i];
     } else {
         return bad("unknown action '" + verb + "'");
     }

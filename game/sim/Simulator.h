@@ -12,6 +12,7 @@
 
 namespace qv {
 class CaptureSink;
+struct Image;
 class Engine;
 class HeadlessRunner;
 class GameObject;
@@ -51,6 +52,10 @@ public:
     // The level select: shown, the trophy shown, and which pack tabs are open ("levelSelect").
     static Json LevelSelectState();
     Json State(const std::string& action) const;
+
+    // Plays `frames` more frames and keeps the last one drawn (with SimOptions' picture size
+    // set); false without a renderer.
+    bool Picture(qv::Image& out, int frames = 1);
 
     qv::Engine& engine() { return *engine_; }
     GameManager* Manager() const;
