@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
@@ -13,7 +14,7 @@
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
 int RunScreenshot(const Args& args) {
     qv::CaptureRequest request;
-    request.assetsFolder = QUORVANE_ASSETS;
+    request.assetsFolder = AssetsFolder::Default();
     request.scene = "";
     std::string out;
     std::string level;
