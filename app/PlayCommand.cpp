@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,7 @@ int RunPlay(const Args& args) {
     std::string scene;
     std::string level;
     std::string dataDir;
-    std::string assets = QUORVANE_ASSETS;
+    std::string assets = AssetsFolder::Default();
     int frameLimit = 0;
     qv::WindowOptions window;
     CommandLine line("quorvane [play] [--level FILE | --scene NAME] [--size WxH] [--data-dir DIR]",

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
@@ -51,7 +52,7 @@ int RenderAfterActions(const qv::CaptureRequest& request, const std::string& lev
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
 int RunScreenshot(const Args& args) {
     qv::CaptureRequest request;
-    request.assetsFolder = QUORVANE_ASSETS;
+    request.assetsFolder = AssetsFolder::Default();
     request.scene = "";
     std::string out;
     std::string level;

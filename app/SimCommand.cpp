@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Application.h"
 #include "game/sim/Simulator.h"
@@ -39,7 +40,7 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 // quorvane sim: plays one level headless with scripted actions and prints its state as JSON.
 int RunSim(const Args& args) {
     SimOptions options;
-    options.assets = QUORVANE_ASSETS;
+    options.assets = AssetsFolder::Default();
     CommandLine line(
         "quorvane sim (--level FILE | --scene NAME) [--actions \"A; A; ...\"] [--trace] [--log]\n"
         "             [--progress] [--seed N] [--fixed-step] [--platform desktop|android|ios]\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/audio/MusicRenderer.h"
@@ -31,7 +32,7 @@ const char* kUsage =
 
 struct SoundsOptions {
     fs::path out;
-    fs::path assets = QUORVANE_ASSETS;
+    fs::path assets = AssetsFolder::Default();
     bool help = false;
 };
 

@@ -10,3 +10,4 @@ void CompletionAchievements::WinterWonAchievement() {}
 void CompletionAchievements::HouseBuildingWonAchievement() {}
 void CompletionAchievements::TileShiftingWonAchievement() {}
 void CompletionAchievements::FreeganinAchievement() {}
+void CompletionAchievements::SecretEndingAchievement() {}

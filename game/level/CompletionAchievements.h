@@ -14,4 +14,5 @@ public:
     static void HouseBuildingWonAchievement();
     static void TileShiftingWonAchievement();
     static void FreeganinAchievement();
+    static void SecretEndingAchievement();
 };
