@@ -6,6 +6,7 @@
 #include "game/audio/Sounds.h"
 #include "game/content/App.h"
 #include "game/i18n/OptionsWindow.h"
+#include "game/progress/ServicesManager.h"
 
 // What the level select and the menus call in other parts of the game that are not written
 // yet. Each call does nothing until the work named beside it fills it in; the menus already
@@ -26,6 +27,6 @@ public:
     static void UpdateOptionsStrings() {
         if (OptionsWindow* window = OptionsWindow::instance.get()) window->UpdateStrings();
     }
-    // Cloud-save and achievements work: the platform's achievements list.
-    static void ShowAchievements() {}
+    // The platform's achievements screen (phones); the desktop lists them in the options.
+    static void ShowAchievements() { ServicesManager::ShowAchievements(); }
 };

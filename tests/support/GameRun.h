@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessRunner.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/audio/Sounds.h"
+#include "game/progress/ServicesManager.h"
 #include "game/content/Catalogue.h"
 #include "tests/support/QuietEngine.h"
 
@@ -22,11 +24,14 @@ class GameRun {
 public:
     // Starts the game; `locale` is what the device reports ("de_DE"). False with a failure
     // recorded when anything refuses to start.
-    bool Start(const std::string& dataFolder, const std::string& locale = "en_US") {
-        // A new start of the game: the music sequence has not played in this run.
+    bool Start(const std::string& dataFolder, const std::string& locale = "en_US",
+               RuntimePlatform platform = RuntimePlatform::Desktop) {
+        // A new start of the game: no music has played and no achievement was asked for yet.
         Sounds::ForgetMusicSequence();
+        ServicesManager::calledThisSession.clear();
         engine = MakeQuietEngine();
         engine->application.persistentDataPath = dataFolder;
+        engine->application.platform = platform;
         engine->application.locale = locale;
         log = CaptureLog(*engine);
         runner = std::make_unique<HeadlessRunner>(*engine);
