@@ -101,24 +101,6 @@ std::map<std::string, Wav> ReadFolder(const fs::path& folder) {
     return files;
 }
 
-class SoundsCommandTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        out = fs::temp_directory_path() / ("quorvane-sounds-" + std::to_string(::getpid()));
-        fs::remove_all(out);
-        std::string log;
-        status = RunSounds(out, log);
-        if (status != 0) std::fprintf(stderr, "%s", log.c_str());
-        sounds = ReadFolder(out / "sounds");
-        music = ReadFolder(out / "music");
-    }
-    static void TearDownTestSuite() { fs::remove_all(out); }
-
-    static inline fs::path out;
-    static inline int status = -1;
-    static inline std::map<std::string, Wav> sounds, music;
-};
-
 // The effects the audio player has a source for, each with its own recipe.
 const char* const kEffects[] = {
     "kropka",    "winLvl",   "startLvl",  "finalWin",      "btnClick",    "btnChange",       "towerChange",
@@ -127,8 +109,7 @@ const char* const kEffects[] = {
     "bomb",      "warpopen", "warpenter", "warphitground", "movepyramid", "movepyramidDone", "pickup",
     "doneHouse"};
 
-TEST_F(SoundsCommandTest, EveryEffectIsShortCleanAndLevelMatched) {
-    ASSERT_EQ(status, 0);
+void ExpectEffectsShortCleanAndLevelMatched(const std::map<std::string, Wav>& sounds) {
     std::vector<float> loudness;
     for (const char* name : kEffects) {
         SCOPED_TRACE(name);
@@ -152,8 +133,7 @@ TEST_F(SoundsCommandTest, EveryEffectIsShortCleanAndLevelMatched) {
     }
 }
 
-TEST_F(SoundsCommandTest, TracksAreLongEnoughAndNeitherClipNorFade) {
-    ASSERT_EQ(status, 0);
+void ExpectTracksLongEnoughAndNeitherClippingNorFaint(const std::map<std::string, Wav>& music) {
     struct Case {
         const char* name;
         double minSeconds;
@@ -171,6 +151,24 @@ TEST_F(SoundsCommandTest, TracksAreLongEnoughAndNeitherClipNorFade) {
         EXPECT_GT(AverageLevel(wav), 0.03f) << "too quiet to carry";
         EXPECT_LT(AverageLevel(wav), 0.3f) << "too loud under the effects";
     }
+}
+
+// One run of the command writes everything; rendering the music is the slow part, so both
+// checks read the same files.
+TEST(SoundsCommandTest, EverySoundAndTrackWrittenIsLongEnoughCleanAndLevelMatched) {
+    const fs::path out = fs::temp_directory_path() / ("quorvane-sounds-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    std::string log;
+    ASSERT_EQ(RunSounds(out, log), 0) << log;
+    {
+        SCOPED_TRACE("effects");
+        ExpectEffectsShortCleanAndLevelMatched(ReadFolder(out / "sounds"));
+    }
+    {
+        SCOPED_TRACE("tracks");
+        ExpectTracksLongEnoughAndNeitherClippingNorFaint(ReadFolder(out / "music"));
+    }
+    fs::remove_all(out);
 }
 
 } // namespace
