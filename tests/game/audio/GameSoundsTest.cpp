@@ -37,12 +37,12 @@ protected:
     qv::test::GameRun game;
 };
 
-TEST_F(GameSoundsTest, TheFirstTrackPlaysOnceALevelHasOpened) {
+TEST_F(GameSoundsTest, TheFirstTrackPlaysOnceALevelsSplashHasGone) {
     ASSERT_TRUE(game.Start(data.path()));
     Sounds* player = Sounds::instance.get();
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(player->musicTracks.size(), 4u);
-    ASSERT_TRUE(player->music->isPlaying());
+    ASSERT_TRUE(game.runner->RunUntil([&] { return player->music->isPlaying(); }, 10));
     EXPECT_EQ(player->music->clip()->name(), player->musicTracks[0]);
     EXPECT_GE(player->music->clip()->length(), 60.0);
     EXPECT_GT(player->music->volume(), 0.99f);
