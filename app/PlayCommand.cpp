@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
+#include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
@@ -53,6 +54,7 @@ int RunPlay(const Args& args) {
 
     qv::Engine engine;
     if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
+    DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
     qv::WindowBackend& windowBackend = *backend;

@@ -22,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/board/HouseScript.h"
 #include "game/board/LevelFile.h"
 #include "game/board/Tileset.h"
@@ -598,9 +599,10 @@ void LevelCompletion::OfferRating(GameManager& gm) {
 }
 
 RatingPrompt LevelCompletion::RatingTexts() {
-    // The translations work gives these in the language in force; until then, English.
-    return {"Rate Quorvane?", "It means a lot to us and you will help other shoppers with your rating!", "OKAY",
-            "LATER", "NO"};
+    using L = LanguageManager;
+    return {L::GetTranslated(TextKey::ratePromptTitle), L::GetTranslated(TextKey::ratePromptMessage),
+            L::GetTranslated(TextKey::ratePromptOkay), L::GetTranslated(TextKey::ratePromptLater),
+            L::GetTranslated(TextKey::ratePromptNo)};
 }
 
 // ---- Packs ----

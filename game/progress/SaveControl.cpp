@@ -173,6 +173,11 @@ void SaveControl::Save(bool saveToCloud) {
 
 void SaveControl::TrySaveCloud(const PlayerData& data) {
     if (cloudSaveHandOff) cloudSaveHandOff(data);
+    if (cloudSave && cloudSave->IsWorking()) cloudSave->SaveCloud(data.ToBytes(), true);
+}
+
+void SaveControl::TryReadCloud() {
+    if (cloudSave && cloudSave->IsWorking()) cloudSave->ReadSavedGame();
 }
 
 void SaveControl::ProcessPlayerData(const PlayerData& data) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/storage/PersistentFolder.h"
 #include "game/content/App.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/CloudSaveControl.h"
 #include "game/progress/SaveFile.h"
 
 // The progress store: which main levels are won, which strawberries, warps and easter-egg
@@ -43,6 +45,8 @@ public:
     // The cloud channel takes each record that Save(true) writes, whether or not the file
     // write succeeded. While it is unset nothing leaves the device.
     static std::function<void(const PlayerData&)> cloudSaveHandOff;
+    // The cloud saved game (phones and tablets); it carries nothing until a sign-in opened it.
+    std::unique_ptr<CloudSaveControl> cloudSave = std::make_unique<CloudSaveControl>();
 
     void Awake() override { Init(); }
     void OnDestroy() override;
@@ -82,7 +86,10 @@ public:
     // sequence, then writes the file without sending it back. True when the cloud copy was
     // taken (the caller then opens the level LastWonLevel() on the level select).
     bool ProcessDataFromCloud(std::span<const uint8_t> data);
+    // Every Save(true) ends here: the record goes to the cloud copy while it is open.
     void TrySaveCloud(const PlayerData& data);
+    // Reads the cloud copy, once a sign-in has opened it, for the merge.
+    void TryReadCloud();
 
     // Development operations; nothing in the game calls them.
     static void ForceProgress();
