@@ -8,9 +8,8 @@
 #include "game/i18n/OptionsWindow.h"
 #include "game/progress/ServicesManager.h"
 
-// What the level select and the menus call in other parts of the game that are not written
-// yet. Each call does nothing until the work named beside it fills it in; the menus already
-// call them at the right moments.
+// What the level select and the menus call in the sound, translation and game-service parts
+// of the game, kept in one place so the menus need not know those parts.
 class MenuLinks {
 public:
     // The button-click and cover sounds, and silencing the music before a level is loaded.
