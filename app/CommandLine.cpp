@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 CommandLine::CommandLine(std::string usage, std::string summary)
     : usage_(std::move(usage)), summary_(std::move(summary)) {}
@@ -18,6 +22,11 @@ void CommandLine::AddFlag(std::string name, std::string help, std::function<void
     options_.push_back({std::move(name), "", std::move(help), std::move(apply), true});
 }
 
+void CommandLine::AllowRepeat(const std::string& name) {
+    for (Option& o : options_)
+        if (o.name == name) o.repeatable = true;
+}
+
 const CommandLine::Option* CommandLine::Find(const std::string& name) const {
     for (const Option& o : options_)
         if (o.name == name) return &o;
@@ -30,6 +39,7 @@ CommandLine::Outcome CommandLine::Bad(const std::string& why) const {
 }
 
 CommandLine::Outcome CommandLine::Parse(const Args& args) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -45,6 +55,8 @@ CommandLine::Outcome CommandLine::Parse(const Args& args) {
         }
         const Option* option = Find(name);
         if (!option) return Bad("unknown option '" + arg + "'");
+        if (!given.insert(option->name).second && !option->repeatable)
+            return Bad(option->name + " is given more than once");
         if (option->flag) {
             if (inlineValue) return Bad(name + " takes no value");
             option->apply(value);
@@ -74,6 +86,29 @@ bool CommandLine::ParseCount(const std::string& text, int& out) {
     if (error != std::errc() || end != text.data() + text.size() || value < 0) return false;
     out = value;
     return true;
+}
+
+bool CommandLine::ParseCount(const std::string& text, int& out, int max) {
+    int value = 0;
+    if (!ParseCount(text, value) || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool CommandLine::CheckDataFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return false;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "'%s' is a file, not a folder\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() <= extension.size()) return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - static_cast<long>(extension.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 bool CommandLine::ParseSize(const std::string& text, int& width, int& height) {

@@ -11,3 +11,5 @@ int RunPlay(const Args& args);
 int RunScreenshot(const Args& args);
 int RunSim(const Args& args);
 int RunSounds(const Args& args);
+int RunSolve(const Args& args);
+int RunValidate(const Args& args);

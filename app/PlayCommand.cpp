@@ -2,13 +2,16 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
+#include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
@@ -21,7 +24,7 @@ int RunPlay(const Args& args) {
     std::string scene;
     std::string level;
     std::string dataDir;
-    std::string assets = QUORVANE_ASSETS;
+    std::string assets = AssetsFolder::Default();
     int frameLimit = 0;
     qv::WindowOptions window;
     CommandLine line("quorvane [play] [--level FILE | --scene NAME] [--size WxH] [--data-dir DIR]",
@@ -34,7 +37,7 @@ int RunPlay(const Args& args) {
     line.AddOption("--size", "WxH", "the window's size in pixels (default 1280x720)",
                    [&](const std::string& v) { return CommandLine::ParseSize(v, window.width, window.height); });
     line.AddOption("--data-dir", "DIR", "the folder for settings and progress",
-                   [&](const std::string& v) { dataDir = v; return !v.empty(); });
+                   [&](const std::string& v) { dataDir = v; return CommandLine::CheckDataFolder(v); });
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
                    [&](const std::string& v) { assets = v; return !v.empty(); });
     line.AddOption("--quit-after", "N", "close after N frames (0: play until closed)",
@@ -51,11 +54,17 @@ int RunPlay(const Args& args) {
 
     qv::Engine engine;
     if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
+    DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
+    // However play ends, the process ends next: it closes the sound device, with no wait.
+    struct CloseAudioAtExit {
+        qv::Engine& engine;
+        ~CloseAudioAtExit() { engine.System<qv::AudioSystem>().CloseAtExit(); }
+    } closeAudio{engine};
     qv::ControllerService::Current().Initialize();
 
     qv::WindowRunner runner(engine, windowBackend);

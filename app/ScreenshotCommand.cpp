@@ -1,24 +1,65 @@
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Engine.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCapture.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
 #include "game/board/BoardScreenshot.h"
+#include "game/sim/SimAction.h"
+#include "game/sim/Simulator.h"
+
+namespace {
+
+// Ten minutes of play: longer than any sequence of the game, short enough to finish.
+constexpr int kMaxFrames = 36000;
+
+// The level played through the simulator's actions, then drawn as it stands once they have
+// settled: a won level, an open menu, a level select page.
+int RenderAfterActions(const qv::CaptureRequest& request, const std::string& level, const std::string& actions,
+                       const std::string& dataDir, int frames, qv::Image& picture) {
+    std::string error;
+    std::optional<std::vector<SimAction>> script = SimAction::ParseList(actions, error);
+    if (!script) {
+        std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    SimOptions options;
+    options.levelFile = level;
+    options.assets = request.assetsFolder;
+    options.seed = request.seed;
+    options.dataDir = dataDir;
+    options.pictureWidth = request.width;
+    options.pictureHeight = request.height;
+    Simulator sim(options);
+    if (!sim.Open(error)) {
+        std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    for (const SimAction& action : *script) sim.Perform(action);
+    return sim.Picture(picture, frames) ? 0 : 1;
+}
+
+} // namespace
 
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
 int RunScreenshot(const Args& args) {
     qv::CaptureRequest request;
-    request.assetsFolder = QUORVANE_ASSETS;
+    request.assetsFolder = AssetsFolder::Default();
     request.scene = "";
     std::string out;
     std::string level;
     bool framesGiven = false;
     bool withGame = false;
+    std::string actions;
+    std::string dataDir;
     CommandLine line("quorvane screenshot (--scene NAME | --level FILE [--with-game]) [--frames N] --out FILE.png "
                      "[--size WxH]",
                      "Renders a scene, or the board of a level file, offscreen (no display needed) "
@@ -29,10 +70,19 @@ int RunScreenshot(const Args& args) {
                    [&](const std::string& v) { level = v; return !v.empty(); });
     line.AddFlag("--with-game", "the level as it is played: beside the game scene, with the tray and buttons",
                  [&] { withGame = true; });
-    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game)",
-                   [&](const std::string& v) { framesGiven = true; return CommandLine::ParseCount(v, request.frames); });
-    line.AddOption("--out", "FILE.png", "where to write the picture",
-                   [&](const std::string& v) { out = v; return !v.empty(); });
+    line.AddOption("--actions", "\"A; A; ...\"",
+                   "with --with-game: actions in the syntax of quorvane sim, played first; the picture is "
+                   "the last of --frames frames (default 1) after the last one has settled",
+                   [&](const std::string& v) { actions = v; return !v.empty(); });
+    line.AddOption("--data-dir", "DIR", "with --actions: the progress folder (default: a fresh temporary one)",
+                   [&](const std::string& v) { dataDir = v; return !v.empty(); });
+    line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game; at most 36000)",
+                   [&](const std::string& v) {
+                       framesGiven = true;
+                       return CommandLine::ParseCount(v, request.frames, kMaxFrames);
+                   });
+    line.AddOption("--out", "FILE.png", "where to write the picture (a .png file)",
+                   [&](const std::string& v) { out = v; return CommandLine::HasExtension(v, ".png"); });
     line.AddOption("--size", "WxH", "the picture's size in pixels (default 1280x720)",
                    [&](const std::string& v) { return CommandLine::ParseSize(v, request.width, request.height); });
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
@@ -50,9 +100,16 @@ int RunScreenshot(const Args& args) {
         std::fputs("quorvane screenshot: --with-game needs --level FILE\n", stderr);
         return 2;
     }
+    if (!actions.empty() && !withGame) {
+        std::fputs("quorvane screenshot: --actions needs --with-game\n", stderr);
+        return 2;
+    }
     qv::Image picture;
     std::unique_ptr<Catalogue> catalogue;
-    if (withGame) {
+    if (!actions.empty()) {
+        const int frames = framesGiven ? request.frames : 1;
+        if (int status = RenderAfterActions(request, level, actions, dataDir, frames, picture)) return status;
+    } else if (withGame) {
         // Opened as `quorvane sim` and the window open a level: the game scene, one frame for its
         // objects to wake, then the level; by 300 frames the first tower has reached the gate.
         if (!framesGiven) request.frames = 300;
@@ -66,7 +123,11 @@ int RunScreenshot(const Args& args) {
             std::string levelScene, error;
             bool ok = GameStart::Prepare(engine, start, catalogue, levelScene, error) &&
                       GameStart::OpenGameScene(engine, error);
-            if (ok) engine.Step(1.0f / 60.0f);
+            if (ok) {
+                // Only the last frame is drawn, not this one.
+                engine.System<qv::RenderSystem>().SetDrawing(false);
+                engine.Step(1.0f / 60.0f);
+            }
             ok = ok && GameStart::ChooseLevel(engine, levelScene, error);
             if (!ok) std::fprintf(stderr, "quorvane screenshot: %s\n", error.c_str());
             return ok;

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Application.h"
 #include "game/sim/Simulator.h"
@@ -39,14 +40,15 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
 // quorvane sim: plays one level headless with scripted actions and prints its state as JSON.
 int RunSim(const Args& args) {
     SimOptions options;
-    options.assets = QUORVANE_ASSETS;
+    options.assets = AssetsFolder::Default();
     CommandLine line(
         "quorvane sim (--level FILE | --scene NAME) [--actions \"A; A; ...\"] [--trace] [--log]\n"
         "             [--progress] [--seed N] [--fixed-step] [--platform desktop|android|ios]\n"
         "             [--data-dir DIR] [--catalogue FILE] [--levels DIR] [--pointer]",
         "Plays one level with no window and no sound through the real level controller, tray and\n"
         "board, and prints its state as JSON. Actions: place X Y, drop WX WY, undo, restart,\n"
-        "wait S, key K (K: Return Escape Backspace Up Down Left Right W A S D P O).");
+        "wait S, key K (K: Return Escape Backspace Up Down Left Right W A S D P O), click NAME (an\n"
+        "interface object shown, e.g. MenuButton).");
     line.AddOption("--level", "FILE", "play this level file",
                    [&](const std::string& v) { options.levelFile = v; return !v.empty(); });
     line.AddOption("--scene", "NAME", "play the catalogue's level of this scene name",
@@ -58,11 +60,12 @@ int RunSim(const Args& args) {
     line.AddOption("--platform", "NAME", "desktop (default), android or ios",
                    [&](const std::string& v) { return qv::Application::ParsePlatform(v, options.platform); });
     line.AddOption("--data-dir", "DIR", "progress folder (default: a temporary one, removed at exit)",
-                   [&](const std::string& v) { options.dataDir = v; return !v.empty(); });
+                   [&](const std::string& v) { options.dataDir = v; return CommandLine::CheckDataFolder(v); });
     line.AddOption("--catalogue", "FILE", "the catalogue instead of assets/catalogue.json",
                    [&](const std::string& v) { options.catalogue = v; return !v.empty(); });
     line.AddOption("--levels", "DIR", "search DIR for level files before assets/levels (repeatable)",
                    [&](const std::string& v) { options.levelDirs.push_back(v); return !v.empty(); });
+    line.AllowRepeat("--levels");
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)",
                    [&](const std::string& v) { options.assets = v; return !v.empty(); });
 
@@ -78,6 +81,10 @@ int RunSim(const Args& args) {
         bool isFlag = false;
         for (const Flag& f : kFlags)
             if (a == f.name) {
+                if (options.*f.field) {
+                    std::fprintf(stderr, "%s is given more than once\n", f.name);
+                    return 2;
+                }
                 options.*f.field = true;
                 isFlag = true;
             }

@@ -2,9 +2,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/audio/MusicRenderer.h"
@@ -31,7 +34,7 @@ const char* kUsage =
 
 struct SoundsOptions {
     fs::path out;
-    fs::path assets = QUORVANE_ASSETS;
+    fs::path assets = AssetsFolder::Default();
     bool help = false;
 };
 
@@ -90,10 +93,15 @@ int RunSounds(const Args& args) {
         for (const std::string& error : content.errors) std::fprintf(stderr, "quorvane sounds: %s\n", error.c_str());
         return 2;
     }
-    bool written = true;
+    // Every clip renders on its own thread (rendering reads only its own recipe or track);
+    // they are written in order once all are ready.
+    std::vector<std::future<qv::ClipPtr>> sounds, music;
     for (const qv::SoundRecipe& recipe : content.sounds)
-        written = WriteClip(*qv::SoundSynth::RenderClip(recipe), options.out / "sounds") && written;
+        sounds.push_back(std::async(std::launch::async, [&recipe] { return qv::SoundSynth::RenderClip(recipe); }));
     for (const qv::MusicTrack& track : content.tracks)
-        written = WriteClip(*qv::MusicRenderer::RenderClip(track), options.out / "music") && written;
+        music.push_back(std::async(std::launch::async, [&track] { return qv::MusicRenderer::RenderClip(track); }));
+    bool written = true;
+    for (auto& clip : sounds) written = WriteClip(*clip.get(), options.out / "sounds") && written;
+    for (auto& clip : music) written = WriteClip(*clip.get(), options.out / "music") && written;
     return written ? 0 : 2;
 }

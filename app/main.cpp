@@ -17,12 +17,14 @@ const Command kCommands[] = {
     {"sim", RunSim, "play one level headless with scripted actions; JSON state out"},
     {"screenshot", RunScreenshot, "render a scene offscreen to a PNG file"},
     {"sounds", RunSounds, "write every sound and music track as WAV files"},
+    {"solve", RunSolve, "search the shortest sequence of placements that wins a level"},
+    {"validate", RunValidate, "solve every level of the catalogue and win it in the game scene"},
 };
 
 void PrintUsage() {
     std::puts("usage: quorvane [COMMAND] [OPTIONS]\n\ncommands:");
     for (const Command& c : kCommands) std::printf("  %-12s %s\n", c.name, c.summary);
-    std::puts("\n'quorvane COMMAND --help' describes a command's options.");
+    std::puts("\n'quorvane COMMAND --help' describes a command's options; 'quorvane --version' prints the version.");
 }
 
 } // namespace
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage();
+        return 0;
+    }
+    if (name == "--version") {
+        std::printf("quorvane %s\n", QUORVANE_VERSION);
         return 0;
     }
     Args args(argv + 2, argv + argc);

@@ -1,12 +1,18 @@
-// Render costs: one offscreen frame of 500 sprites at 1280 x 720, and the time from process
-// start to the first presented frame of quorvane beside a minimal SDL program that only opens
-// a window and presents once (both run as child processes with SDL_VIDEODRIVER=dummy).
+// Render costs: one offscreen frame of 500 sprites at 1280 x 720; loading the game's sprites
+// from the build's bake and from the text pixel maps; and the time from process start to the
+// end of a run that presents one frame, for quorvane's starts beside a minimal SDL program that
+// only opens a window and presents once (child processes with SDL_VIDEODRIVER=dummy), with the
+// peak memory of each (peak_MB). Compare the starts in one run, interleaved:
+//   render_bench --benchmark_filter=FirstFrame --benchmark_repetitions=10
+//                --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +23,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteBake.h"
 #include "engine/render/SpriteRenderer.h"
 
 extern char** environ;
@@ -58,12 +65,46 @@ void OffscreenFrame500Sprites(benchmark::State& state) {
 }
 BENCHMARK(OffscreenFrame500Sprites)->Unit(benchmark::kMillisecond);
 
+// The game's sprites as a start reads them: from the bake the build made of them...
+void LoadSpritesBaked(benchmark::State& state) {
+    for (auto _ : state) {
+        qv::Engine engine(qv::EngineOptions{.logToStderr = false});
+        if (!engine.System<qv::SpriteAtlas>().LoadFolder(QUORVANE_ASSETS "/sprites")) {
+            state.SkipWithError("the game's sprites did not load");
+            return;
+        }
+    }
+    std::vector<qv::PixelMap> maps;
+    const std::string folder = QUORVANE_ASSETS "/sprites";
+    if (!qv::SpriteBake::Read(qv::SpriteBake::DefaultPath(),
+                              qv::SpriteBake::Fingerprint(folder, qv::SpriteBake::SourceFiles(folder)), maps))
+        state.SkipWithError("no current bake of the sprites beside the benchmark: build baked_sprites");
+}
+BENCHMARK(LoadSpritesBaked)->Unit(benchmark::kMillisecond);
+
+// ...and from the text pixel maps, as without a bake.
+void LoadSpritesFromText(benchmark::State& state) {
+    for (auto _ : state) {
+        qv::Engine engine(qv::EngineOptions{.logToStderr = false});
+        std::vector<qv::PixelMap> maps;
+        auto& atlas = engine.System<qv::SpriteAtlas>();
+        if (!qv::SpriteAtlas::ReadSources(QUORVANE_ASSETS "/sprites", maps) || !atlas.AddPixelMaps(std::move(maps))) {
+            state.SkipWithError("the game's sprites did not load");
+            return;
+        }
+        atlas.Bake();
+    }
+}
+BENCHMARK(LoadSpritesFromText)->Unit(benchmark::kMillisecond);
+
 std::filesystem::path BuildFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path();
 }
 
-// Runs a program to its end; false when it could not start or failed.
-bool RunChild(const std::filesystem::path& program, std::vector<std::string> args) {
+// Runs a program to its end; false when it could not start or failed. `peakKb` is the peak
+// resident memory the system reports for the child, which counts the memory of whatever
+// process turned into it: see PeakMemory.
+bool RunChild(const std::filesystem::path& program, std::vector<std::string> args, long& peakKb) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -81,34 +122,65 @@ bool RunChild(const std::filesystem::path& program, std::vector<std::string> arg
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void FirstFrame(benchmark::State& state, const std::filesystem::path& program,
-                const std::vector<std::string>& args) {
-    if (!std::filesystem::exists(program)) {
-        state.SkipWithError(("build " + program.filename().string() + " first").c_str());
+// A spawned child starts as a copy of this benchmark, whose memory the system's peak then counts;
+// started through a shell that replaces itself with the program, the peak is the program's own.
+long PeakMemoryKb(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    std::vector<std::string> shellArgs{"-c", "exec \"$0\" \"$@\"", program.string()};
+    shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+    long peakKb = 0;
+    return RunChild("/bin/sh", shellArgs, peakKb) ? peakKb : 0;
+}
+
+void FirstFrame(benchmark::State& state, const std::string& program, const std::vector<std::string>& args) {
+    std::filesystem::path path = BuildFolder() / program;
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError(("build " + program + " first").c_str());
         return;
     }
     for (auto _ : state) {
-        if (!RunChild(program, args)) {
-            state.SkipWithError((program.filename().string() + " failed").c_str());
+        long ignored = 0;
+        if (!RunChild(path, args, ignored)) {
+            state.SkipWithError((program + " failed").c_str());
             return;
         }
     }
+    state.counters["peak_MB"] = static_cast<double>(PeakMemoryKb(path, args)) / 1024.0;
 }
 
-void FirstFrameQuorvane(benchmark::State& state) {
-    FirstFrame(state, BuildFolder() / "quorvane", {"play", "--quit-after", "1"});
+// The starts measured: a program beside the build and its arguments. Another start (a scene of
+// its own, say) is one more line here.
+void RegisterStarts() {
+    struct Start {
+        const char* name;
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Start starts[] = {
+        {"FirstFrame/MinimalSdl", "first_frame_baseline", {}},
+        {"FirstFrame/QuorvanePlay", "quorvane", {"play", "--quit-after", "1"}}, // the title screen
+        {"FirstFrame/QuorvanePlayLevel", "quorvane", {"play", "--level", QUORVANE_ASSETS "/levels/LVL0.json",
+                                                      "--quit-after", "1"}},
+    };
+    for (const Start& start : starts)
+        benchmark::RegisterBenchmark(start.name, FirstFrame, start.program, start.args)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(10);
 }
-BENCHMARK(FirstFrameQuorvane)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
-
-void FirstFrameMinimalSdl(benchmark::State& state) {
-    FirstFrame(state, BuildFolder() / "first_frame_baseline", {});
-}
-BENCHMARK(FirstFrameMinimalSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RegisterStarts();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

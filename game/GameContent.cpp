@@ -1,12 +1,19 @@
 #include "game/GameContent.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/AnimationContent.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsContent.h"
 #include "engine/render/RenderContent.h"
 #include "engine/ui/UiContent.h"
+#include "game/audio/SoundsComponents.h"
+#include "game/i18n/I18nComponents.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/board/BoardComponents.h"
 #include "game/controls/ControlsComponents.h"
 #include "game/controls/ScreenEffectsComponents.h"
@@ -27,6 +34,11 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
     qv::UiContent::RegisterComponents(registry);
     qv::PhysicsContent::RegisterComponents(registry);
     RegisterGameComponents(registry);
+    std::vector<std::string> translationFaults;
+    if (!LanguageManager::Load(assetsFolder, translationFaults)) {
+        for (const std::string& fault : translationFaults) qv::Log::Error(fault);
+        ok = false;
+    }
     return ok;
 }
 
@@ -40,4 +52,6 @@ void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {
     ScreenEffectsComponents::Register(registry);
     DecorationComponents::Register(registry);
     ScenesComponents::Register(registry);
+    SoundsComponents::Register(registry);
+    I18nComponents::Register(registry);
 }

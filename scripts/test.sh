@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with g++ under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them; then checks that clang++ builds it all warning-free.
+# UndefinedBehaviorSanitizer and runs them; then checks every file with clang++ for warnings and
+# runs the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,6 +15,12 @@ cmake --build build/debug -j"$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build/debug --output-on-failure -j"$jobs"
 
-cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_WERROR=ON "${launcher[@]}" >/dev/null
+# clang++ adds its own warnings and libFuzzer. Its build compiles the engine, the game, the app
+# and the tools with the sanitizers and no optimisation, links the fuzz targets and runs each
+# for a few seconds; the tests and benchmarks are only checked for clang's warnings, since
+# compiling and running them a second time finds nothing the build above does not.
+cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_WERROR=ON \
+  -DQUORVANE_FUZZ=ON -DQUORVANE_CHECK_ONLY_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build build/clang -j"$jobs"
 echo "clang++ build: no warnings"
+ctest --test-dir build/clang -L fuzz --output-on-failure -j"$jobs"

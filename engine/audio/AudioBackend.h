@@ -13,6 +13,9 @@ public:
     // Starts feeding `mixer`, which must outlive the backend's use of it (until Close).
     virtual void Start(Mixer& mixer) = 0;
     virtual void Close() = 0;
+    // The process ends next: stop feeding the mixer and leave the device for the operating
+    // system to close, instead of waiting for the device to stop.
+    virtual void CloseAtExit() { Close(); }
     // Called once a frame with the game seconds that passed. A device ignores it: it keeps
     // its own time.
     virtual void Advance(double seconds) = 0;

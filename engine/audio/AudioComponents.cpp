@@ -1,5 +1,8 @@
 #include "engine/audio/AudioComponents.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/content/ComponentRegistry.h"
@@ -11,19 +14,24 @@ void RegisterAudioComponents(ComponentRegistry& registry, ClipLibrary& clips) {
         std::string key(name);
         return clips.Has(key) ? clips.Get(key) : nullptr;
     });
-    registry.Register<AudioSource>("AudioSource", [](AudioSource& source, FieldReader& fields) {
-        ClipPtr clip = source.clip();
+    registry.Register<AudioSource>("AudioSource", [&clips](AudioSource& source, FieldReader& fields) {
+        // The clip is checked now and rendered when the source first plays it.
+        std::string clipName;
+        fields.ReadAsset("clip", clipName, [&clips](std::string_view name) -> std::optional<std::string> {
+            std::string key(name);
+            if (!clips.Has(key)) return std::nullopt;
+            return key;
+        }, FieldPresence::Optional, "sound");
         float volume = source.volume();
         float pitch = source.pitch();
         bool mute = source.mute();
         bool loop = source.loop();
-        fields.ReadAsset("clip", clip);
         fields.Read("volume", volume);
         fields.Read("pitch", pitch);
         fields.Read("mute", mute);
         fields.Read("loop", loop);
         fields.Read("playOnAwake", source.playOnAwake);
-        source.SetClip(clip);
+        if (!clipName.empty()) source.SetClipLazily(clipName);
         source.SetVolume(volume);
         source.SetPitch(pitch);
         source.SetMute(mute);

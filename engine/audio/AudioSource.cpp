@@ -15,7 +15,7 @@ constexpr float kMaximumPitch = 16.0f;
 AudioSource::~AudioSource() { Release(); }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip_) Play();
+    if (playOnAwake && clip()) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -34,7 +34,21 @@ void AudioSource::Release() {
     system_ = nullptr;
 }
 
+const ClipPtr& AudioSource::clip() const {
+    ResolvePendingClip();
+    return clip_;
+}
+
+void AudioSource::ResolvePendingClip() const {
+    if (pendingClip_.empty()) return;
+    std::string name = std::move(pendingClip_);
+    pendingClip_.clear();
+    clip_ = Engine::Current().System<AudioSystem>().clips().Get(name);
+    if (voice_ != 0) system_->mixer().SetClip(voice_, clip_);
+}
+
 VoiceId AudioSource::Voice() const {
+    ResolvePendingClip();
     if (voice_ == 0) {
         system_ = &Engine::Current().System<AudioSystem>();
         voice_ = system_->mixer().CreateVoice();
@@ -50,8 +64,14 @@ void AudioSource::PushSettings() {
 }
 
 void AudioSource::SetClip(ClipPtr clip) {
+    pendingClip_.clear();
     clip_ = std::move(clip);
     if (voice_ != 0) system_->mixer().SetClip(voice_, clip_);
+}
+
+void AudioSource::SetClipLazily(std::string name) {
+    SetClip(ClipPtr());
+    pendingClip_ = std::move(name);
 }
 
 bool AudioSource::SetClip(const std::string& name) {

@@ -20,10 +20,14 @@ public:
     AudioSource() = default;
     ~AudioSource() override;
 
-    const ClipPtr& clip() const { return clip_; }
+    // The clip; a clip named lazily is rendered here, the first time it is asked for.
+    const ClipPtr& clip() const;
     void SetClip(ClipPtr clip);
     // A clip of the audio system's library by name; false (and a warning) when unknown.
     bool SetClip(const std::string& name);
+    // A clip of the library by name, rendered only when the source first needs it (to play,
+    // seek, or when its clip is asked for): a source that never plays costs nothing.
+    void SetClipLazily(std::string name);
 
     float volume() const { return settings_.volume; }
     void SetVolume(float volume);
@@ -58,7 +62,10 @@ private:
     void PushSettings();
     void Release();
 
-    ClipPtr clip_;
+    void ResolvePendingClip() const;
+
+    mutable ClipPtr clip_;
+    mutable std::string pendingClip_;
     VoiceSettings settings_;
     mutable AudioSystem* system_ = nullptr;
     mutable VoiceId voice_ = 0;

@@ -23,6 +23,7 @@ std::unique_ptr<AudioBackend> ChooseBackend(AudioOutput output) {
 AudioSystem::AudioSystem(AudioOutput output)
     : backend_(ChooseBackend(output)), mixer_(std::make_unique<Mixer>(backend_->sampleRate())) {
     backend_->Start(*mixer_);
+    clips_.SetMusicSilent(backend_->followsGameTime());
 }
 
 AudioSystem::~AudioSystem() { backend_->Close(); }

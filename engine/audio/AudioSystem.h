@@ -30,6 +30,10 @@ public:
     void SetMasterVolume(float volume) { mixer_->SetMasterVolume(volume); }
     float masterVolume() const { return mixer_->masterVolume(); }
 
+    // For a program about to end: the device is left for the process's end to close, without
+    // the wait for it to stop; the mixer is silent from here on.
+    void CloseAtExit() { backend_->CloseAtExit(); }
+
     void OnFrame(FramePhase phase, const TimeState& time) override;
     double NextWakeTime(const TimeState& time) const override;
 

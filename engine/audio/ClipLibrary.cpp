@@ -25,8 +25,11 @@ bool ClipLibrary::LoadAssets(const std::string& assetsRoot) {
     bool allGood = content.Load(assetsRoot);
     for (const std::string& error : content.errors) Log::Error(error);
     for (const SoundRecipe& recipe : content.sounds) AddRecipe(recipe);
-    for (const MusicTrack& track : content.tracks)
-        AddRenderer(track.name, [track] { return MusicRenderer::RenderClip(track); });
+    for (const MusicTrack& track : content.tracks) {
+        AddRenderer(track.name, [track, silent = silentMusic_] {
+            return *silent ? MusicRenderer::SilentClip(track) : MusicRenderer::RenderClip(track);
+        });
+    }
     return allGood;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ public:
     void AddRecipe(const SoundRecipe& recipe);
     // Anything that makes a clip on demand (a music track).
     void AddRenderer(const std::string& name, Renderer render);
-    // Every sound in <assets>/sounds/*.json and track in <assets>/music/*.qvm. Broken files are
+    // Every sound in <assets>/sounds/*.json and track in <assets>/music/*.track. Broken files are
     // logged one line each and left out; returns whether all were good.
     bool LoadAssets(const std::string& assetsRoot);
+    // Where nothing is heard, music tracks need only their length: they come as silence of
+    // the right length and loop region instead of being synthesised.
+    void SetMusicSilent(bool silent) { *silentMusic_ = silent; }
 
     bool Has(const std::string& name) const { return entries_.count(name) > 0; }
     // The clip, rendering it if need be; none (with a warning) for an unknown name.
@@ -34,6 +38,7 @@ private:
         Renderer render;
     };
     std::map<std::string, Entry> entries_;
+    std::shared_ptr<bool> silentMusic_ = std::make_shared<bool>(false);
 };
 
 } // namespace qv

@@ -89,25 +89,49 @@ void MusicRenderer::AddEntries(const MusicTrack& track, size_t firstEntry, size_
     }
 }
 
-ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
+namespace {
+
+// Where the song ends, how long its last notes ring, and where its loop starts.
+struct TrackFrames {
+    size_t song = 0, tail = 0, loopStart = 0, loopLength = 0, head = 0;
+};
+
+TrackFrames FramesOf(const MusicTrack& track) {
+    TrackFrames f;
     double stepSeconds = track.stepSeconds();
-    size_t songFrames = FrameOfStep(track.totalSteps(), stepSeconds);
-    auto tailFrames = static_cast<size_t>(std::ceil(LongestTail(track) * kSampleRate));
-    std::vector<float> out(2 * (songFrames + tailFrames), 0.0f);
+    f.song = FrameOfStep(track.totalSteps(), stepSeconds);
+    f.tail = static_cast<size_t>(std::ceil(LongestTail(track) * MusicRenderer::kSampleRate));
+    if (track.loopEntry >= 0) {
+        f.loopStart = FrameOfStep(track.StepOfEntry(static_cast<size_t>(track.loopEntry)), stepSeconds);
+        f.loopLength = f.song - f.loopStart;
+        f.head = std::min(f.tail, f.loopLength);
+    }
+    return f;
+}
+
+ClipPtr MakeClip(const MusicTrack& track, const TrackFrames& f, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>(track.name, std::move(samples), 2, MusicRenderer::kSampleRate);
+    if (track.loopEntry >= 0)
+        clip->SetLoopRegion(static_cast<int64_t>(f.loopStart + f.head), static_cast<int64_t>(f.song + f.head));
+    return clip;
+}
+
+} // namespace
+
+ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
+    const TrackFrames f = FramesOf(track);
+    std::vector<float> out(2 * (f.song + f.tail), 0.0f);
     NoteCache cache;
     AddEntries(track, 0, SIZE_MAX, 0, cache, out);
-    size_t loopStart = 0, loopLength = 0, head = 0;
-    if (track.loopEntry >= 0) {
-        loopStart = FrameOfStep(track.StepOfEntry(static_cast<size_t>(track.loopEntry)), stepSeconds);
-        loopLength = songFrames - loopStart;
-        head = std::min(tailFrames, loopLength);
-        AddEntries(track, static_cast<size_t>(track.loopEntry), loopStart + head, loopLength, cache, out);
-    }
-    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
-    auto clip = std::make_shared<AudioClip>(track.name, std::move(out), 2, kSampleRate);
     if (track.loopEntry >= 0)
-        clip->SetLoopRegion(static_cast<int64_t>(loopStart + head), static_cast<int64_t>(songFrames + head));
-    return clip;
+        AddEntries(track, static_cast<size_t>(track.loopEntry), f.loopStart + f.head, f.loopLength, cache, out);
+    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+    return MakeClip(track, f, std::move(out));
+}
+
+ClipPtr MusicRenderer::SilentClip(const MusicTrack& track) {
+    const TrackFrames f = FramesOf(track);
+    return MakeClip(track, f, std::vector<float>(2 * (f.song + f.tail), 0.0f));
 }
 
 } // namespace qv

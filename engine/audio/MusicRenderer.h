@@ -19,6 +19,9 @@ public:
     static constexpr int kSampleRate = 44100;
 
     static ClipPtr RenderClip(const MusicTrack& track);
+    // A clip of silence as long as RenderClip's, with the same loop region: for playing
+    // where nothing is heard (no sound device, tests, the simulator), at no synthesis cost.
+    static ClipPtr SilentClip(const MusicTrack& track);
     // The voice tuned to a note and held for `seconds`.
     static SoundRecipe TuneVoice(const SoundRecipe& voice, int midi, double seconds);
 

@@ -40,7 +40,7 @@ SdlAudioBackend::SdlAudioBackend(SDL_AudioDeviceID device, int sampleRate)
 
 SdlAudioBackend::~SdlAudioBackend() {
     Close();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!leftToExit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::Start(Mixer& mixer) {
@@ -55,6 +55,19 @@ void SdlAudioBackend::Close() {
     SDL_CloseAudioDevice(device_); // waits for a running callback to return
     device_ = 0;
     mixer_ = nullptr;
+}
+
+// Closing a device waits for SDL's audio thread to finish its current buffer (tens of
+// milliseconds); at exit the process ending stops the thread anyway. The callback is cut off
+// from the mixer first, so nothing plays from objects being destroyed.
+void SdlAudioBackend::CloseAtExit() {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    mixer_ = nullptr;
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 1);
+    device_ = 0;
+    leftToExit_ = true;
 }
 
 void SdlAudioBackend::Callback(void* userdata, Uint8* stream, int length) {

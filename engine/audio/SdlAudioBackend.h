@@ -21,6 +21,7 @@ public:
     int sampleRate() const override { return sampleRate_; }
     void Start(Mixer& mixer) override;
     void Close() override;
+    void CloseAtExit() override;
     void Advance(double) override {}
     bool followsGameTime() const override { return false; }
 
@@ -31,6 +32,7 @@ private:
     SDL_AudioDeviceID device_;
     int sampleRate_;
     Mixer* mixer_ = nullptr;
+    bool leftToExit_ = false;
 };
 
 } // namespace qv

@@ -142,16 +142,18 @@ public:
     void ReadAsset(std::string_view key, A& out, Resolve&& resolve,
                    FieldPresence presence = FieldPresence::Optional, std::string_view kind = "asset") {
         Value(key, out, presence, [&](const nlohmann::json& json, A& v, ParseFailure& failure) {
-            std::string name;
-            if (!ValueParser::Parse(json, name, failure)) return false;
-            auto found = resolve(std::string_view(name));
-            if (!found) {
-                failure = {"", "there is no " + std::string(kind) + " named '" + name + "'"};
-                return false;
-            }
-            if constexpr (std::is_assignable_v<A&, decltype(found)>) v = std::move(found);
-            else v = std::move(*found);
-            return true;
+            return ResolveAsset(json, v, resolve, kind, failure);
+        });
+    }
+    // A list of named assets through the given resolver, each as for ReadAsset.
+    template <class A, class Resolve>
+    void ReadAssetList(std::string_view key, std::vector<A>& out, Resolve&& resolve,
+                   FieldPresence presence = FieldPresence::Optional, std::string_view kind = "asset") {
+        Value(key, out, presence, [&](const nlohmann::json& json, std::vector<A>& v, ParseFailure& failure) {
+            return ValueParser::ParseList(json, v, failure,
+                                          [&](const nlohmann::json& item, A& a, ParseFailure& f) {
+                                              return ResolveAsset(item, a, resolve, kind, f);
+                                          });
         });
     }
 
@@ -182,6 +184,21 @@ private:
         if (!parse(*json, parsed, failure)) return Fail(PointerOf(key) + failure.at, failure.message);
         out = parsed;
         reading_->values[std::string(key)] = std::move(parsed);
+    }
+
+    template <class A, class Resolve>
+    static bool ResolveAsset(const nlohmann::json& json, A& v, Resolve& resolve, std::string_view kind,
+                             ParseFailure& failure) {
+        std::string name;
+        if (!ValueParser::Parse(json, name, failure)) return false;
+        auto found = resolve(std::string_view(name));
+        if (!found) {
+            failure = {"", "there is no " + std::string(kind) + " named '" + name + "'"};
+            return false;
+        }
+        if constexpr (std::is_assignable_v<A&, decltype(found)>) v = std::move(found);
+        else v = std::move(*found);
+        return true;
     }
 
     template <class A>

@@ -1,9 +1,8 @@
 #include "engine/content/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonLimits.h"
 
 namespace qv {
 
@@ -17,17 +16,28 @@ std::string WithoutExceptionId(const std::string& what) {
 
 } // namespace
 
+// Templates and scenes are object trees a few levels deep and well under a megabyte.
+const JsonLimits kLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 64, .comments = true};
+
 bool JsonFile::Read(const std::filesystem::path& path, const std::string& label, nlohmann::json& out,
                     ContentError& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = {label, "", "can't be read"};
+    std::string text, reason;
+    if (!kLimits.ReadFile(path, text, reason)) {
+        error = {label, "", reason};
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    return Parse(text, label, out, error);
+}
+
+bool JsonFile::Parse(std::string_view text, const std::string& label, nlohmann::json& out,
+                     ContentError& error) {
+    std::string reason;
+    if (!kLimits.Check(text, reason)) {
+        error = {label, "", reason};
+        return false;
+    }
     try {
-        out = nlohmann::json::parse(text.str(), nullptr, true, true);
+        out = nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::exception& e) {
         error = {label, "", "not valid JSON: " + WithoutExceptionId(e.what())};
         return false;

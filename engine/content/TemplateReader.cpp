@@ -5,6 +5,7 @@
 #include "engine/content/ChildPathResolver.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/JsonNumber.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/content/ValueParser.h"
 
@@ -21,9 +22,10 @@ std::string KeyList(std::initializer_list<const char*> keys) {
 // [x, y] or [x, y, z]; `missingZ` fills z for the short form.
 bool ParsePoint(const nlohmann::json& json, float missingZ, Vec3& out) {
     if (!json.is_array() || json.size() < 2 || json.size() > 3) return false;
-    for (const auto& item : json)
-        if (!item.is_number()) return false;
-    out = {json[0].get<float>(), json[1].get<float>(), json.size() == 3 ? json[2].get<float>() : missingZ};
+    float v[3] = {0, 0, missingZ};
+    for (size_t i = 0; i < json.size(); ++i)
+        if (!FloatOf(json[i], v[i])) return false;
+    out = {v[0], v[1], v[2]};
     return true;
 }
 
@@ -135,12 +137,14 @@ bool TemplateReader::ReadTransform(const nlohmann::json& json, const std::string
             return Fail(JsonPointer::Child(at, "position"), "expected [x, y] or [x, y, z]");
     }
     if (auto rotation = transform->find("rotation"); rotation != transform->end()) {
-        if (rotation->is_number()) out.eulerAngles = {0, 0, rotation->get<float>()};
+        float degrees = 0;
+        if (FloatOf(*rotation, degrees)) out.eulerAngles = {0, 0, degrees};
         else if (!ParsePoint(*rotation, 0, out.eulerAngles) || rotation->size() != 3)
             return Fail(JsonPointer::Child(at, "rotation"), "expected degrees about z, or [x, y, z] in degrees");
     }
     if (auto scale = transform->find("scale"); scale != transform->end()) {
-        if (scale->is_number()) out.scale = Vec3::one() * scale->get<float>();
+        float factor = 1;
+        if (FloatOf(*scale, factor)) out.scale = Vec3::one() * factor;
         else if (!ParsePoint(*scale, 1, out.scale))
             return Fail(JsonPointer::Child(at, "scale"), "expected a number, [x, y] or [x, y, z]");
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonNumber.h"
+
 namespace qv {
 
 namespace {
@@ -13,9 +15,8 @@ bool Fail(ParseFailure& failure, std::string message) {
 
 bool NumberList(const nlohmann::json& value, size_t minSize, size_t maxSize, float* out) {
     if (!value.is_array() || value.size() < minSize || value.size() > maxSize) return false;
-    for (const auto& item : value)
-        if (!item.is_number()) return false;
-    for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+    for (size_t i = 0; i < value.size(); ++i)
+        if (!FloatOf(value[i], out[i])) return false;
     return true;
 }
 
@@ -63,6 +64,12 @@ bool ValueParser::Parse(const nlohmann::json& value, long long& out, ParseFailur
 bool ValueParser::Parse(const nlohmann::json& value, double& out, ParseFailure& failure) {
     if (!value.is_number()) return Fail(failure, "expected a number");
     out = value.get<double>();
+    return true;
+}
+
+bool ValueParser::Parse(const nlohmann::json& value, float& out, ParseFailure& failure) {
+    if (!value.is_number()) return Fail(failure, "expected a number");
+    if (!FloatOf(value, out)) return Fail(failure, "number out of range");
     return true;
 }
 

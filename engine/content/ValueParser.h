@@ -49,12 +49,8 @@ public:
         return true;
     }
 
-    static bool Parse(const nlohmann::json& value, float& out, ParseFailure& failure) {
-        double wide = 0;
-        if (!Parse(value, wide, failure)) return false;
-        out = static_cast<float>(wide);
-        return true;
-    }
+    // A number within a float's range.
+    static bool Parse(const nlohmann::json& value, float& out, ParseFailure& failure);
 
     template <class V>
     static bool Parse(const nlohmann::json& value, std::vector<V>& out, ParseFailure& failure) {

@@ -2,15 +2,22 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraRegistry.h"
 #include "engine/core/Screen.h"
 
 namespace qv {
 
+// Cameras are known from the moment they wake, so finding the main one looks at the cameras
+// only, not at every object.
+void Camera::Awake() { Engine::Current().System<CameraRegistry>().Add(this); }
+void Camera::OnDestroy() { Engine::Current().System<CameraRegistry>().Remove(this); }
+
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* camera : GameObject::FindObjectsOfType<Camera>()) {
-        if (!camera->enabled()) continue;
+    for (Camera* camera : Engine::Current().System<CameraRegistry>().cameras()) {
+        if (!camera->enabled() || !camera->gameObject().activeInHierarchy()) continue;
         if (camera->CompareTag("MainCamera")) return camera;
         if (!first) first = camera;
     }

@@ -17,8 +17,12 @@ public:
     float aspect = 16.0f / 9.0f;
     Color backgroundColor = Color::FromRgba8(0x1d, 0x17, 0x1c);
 
-    // The camera that draws: the first enabled one tagged "MainCamera", else the first enabled.
+    // The camera that draws: the first enabled one tagged "MainCamera", else the first enabled
+    // (of active objects, in the order the cameras woke).
     static Camera* main();
+
+    void Awake() override;
+    void OnDestroy() override;
 
     // The picture's rectangle on a screen of this size, in pixels.
     Rect Viewport(Vec2 screenSize) const;

@@ -33,6 +33,7 @@ void RenderSystem::OnFrame(FramePhase phase, const TimeState&) {
 }
 
 void RenderSystem::RenderFrame() {
+    if (!drawing_) return;
     if (backend_) {
         Vec2 size = backend_->outputSize();
         if (size.x != Screen::width() || size.y != Screen::height())

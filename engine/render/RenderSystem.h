@@ -26,6 +26,9 @@ public:
     static RenderSystem& Current();
 
     void SetBackend(std::unique_ptr<RenderBackend> backend);
+    // While drawing is off, frames are neither collected nor drawn (a capture that keeps the
+    // last of many frames draws only that one).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     RenderBackend* backend() const { return backend_.get(); }
 
     SortingLayers& sortingLayers() { return layers_; }
@@ -53,6 +56,7 @@ private:
     RenderQueue queue_;
     std::vector<std::pair<int, Collector>> collectors_;
     int nextCollectorId_ = 1;
+    bool drawing_ = true;
 };
 
 } // namespace qv

@@ -24,11 +24,19 @@ SceneCapture::Result SceneCapture::Render(const CaptureRequest& request, Image& 
         Log::Error("cannot load the scene '" + request.scene + "'");
         return Result::BadContent;
     }
-    HeadlessRunner runner(engine);
-    for (int frame = 0; frame < request.frames; ++frame) runner.StepFrame(HeadlessRunner::kFrameStep);
-    if (request.frames <= 0) render.RenderFrame();
+    PlayFrames(engine, request.frames);
     picture = target.ReadPixels();
     return Result::Ok;
+}
+
+void SceneCapture::PlayFrames(Engine& engine, int frames) {
+    auto& render = engine.System<RenderSystem>();
+    HeadlessRunner runner(engine);
+    render.SetDrawing(false);
+    for (int frame = 0; frame + 1 < frames; ++frame) runner.StepFrame(HeadlessRunner::kFrameStep);
+    render.SetDrawing(true);
+    if (frames > 0) runner.StepFrame(HeadlessRunner::kFrameStep);
+    else render.RenderFrame();
 }
 
 } // namespace qv

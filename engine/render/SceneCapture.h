@@ -29,6 +29,9 @@ public:
     enum class Result { Ok, BadContent, NoRenderer };
 
     static Result Render(const CaptureRequest& request, Image& picture);
+    // Plays `frames` frames of 1/60 s headless and draws only the last; with none, draws the
+    // scene as it stands.
+    static void PlayFrames(Engine& engine, int frames);
 };
 
 } // namespace qv

@@ -1,7 +1,5 @@
 #include "engine/render/SdlScaledTextureCache.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/render/NearestScale.h"
 
@@ -43,21 +41,22 @@ SdlScaledTextureCache::Scaled SdlScaledTextureCache::Get(const std::shared_ptr<c
     return entry.scaled;
 }
 
+// Scaled straight into the texture's pixels, in the format SDL's software renderer draws in,
+// so drawing it is a plain copy between like formats, SDL's fastest blit.
 SdlScaledTextureCache::Scaled SdlScaledTextureCache::Scale(const Image& image, const Key& key) {
-    Image scaled = ScaleNearest(image, key.source, key.width, key.height, key.window);
     Scaled out;
-    out.opaque = true;
-    for (size_t i = 3; i < scaled.rgba.size() && out.opaque; i += 4) out.opaque = scaled.rgba[i] == 255;
-    // In the renderer's own pixel format (SDL picks one with alpha): copying between like
-    // formats is SDL's fastest blit.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(scaled.rgba.data(), scaled.width, scaled.height,
-                                                              32, scaled.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface) out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!out.texture) {
+    out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    key.window.width, key.window.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!out.texture || SDL_LockTexture(out.texture, nullptr, &pixels, &pitch) != 0) {
         Log::Error(std::string("cannot make a scaled texture: ") + SDL_GetError());
+        SDL_DestroyTexture(out.texture);
         return {};
     }
+    out.opaque = ScaleNearestInto(image, key.source, key.width, key.height, key.window,
+                                  static_cast<uint32_t*>(pixels), pitch / 4, PixelOrder::Argb32);
+    SDL_UnlockTexture(out.texture);
     SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeNearest);
     return out;
 }

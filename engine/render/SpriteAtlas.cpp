@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteBake.h"
 
 namespace qv {
 namespace {
@@ -46,13 +48,15 @@ void Blit(const Image& from, Image& to, int atX, int atY) {
 }
 
 // White wherever the picture has coverage, with the picture's own alpha.
-Image Silhouette(const Image& picture) {
-    Image out(picture.width, picture.height);
-    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
-        out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
-        out.rgba[i + 3] = picture.rgba[i + 3];
+void BlitSilhouette(const Image& from, Image& to, int atX, int atY) {
+    for (int row = 0; row < from.height; ++row) {
+        const uint8_t* in = &from.rgba[static_cast<size_t>(row) * from.width * 4];
+        uint8_t* out = &to.rgba[(static_cast<size_t>(atY + row) * to.width + atX) * 4];
+        for (int x = 0; x < from.width; ++x, in += 4, out += 4) {
+            out[0] = out[1] = out[2] = 255;
+            out[3] = in[3];
+        }
     }
-    return out;
 }
 
 } // namespace
@@ -60,39 +64,45 @@ Image Silhouette(const Image& picture) {
 SpriteAtlas& SpriteAtlas::Current() { return Engine::Current().System<SpriteAtlas>(); }
 
 bool SpriteAtlas::LoadFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    if (!std::filesystem::is_directory(folder, error)) {
         Log::Error(folder + ": no such sprite folder");
         return false;
     }
-    bool ok = palette_.LoadFromFile((fs::path(folder) / "palette.pal").string());
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".px")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    PixelMapParser parser(palette_);
-    for (const std::string& file : files) {
-        std::vector<PixelMap> maps;
-        if (parser.ParseFile(file, maps)) ok = AddPixelMaps(maps) && ok;
-        else ok = false;
-    }
+    std::vector<PixelMap> maps;
+    uint64_t fingerprint = SpriteBake::Fingerprint(folder, SpriteBake::SourceFiles(folder));
+    bool ok = SpriteBake::Read(SpriteBake::DefaultPath(), fingerprint, maps) || ReadSources(folder, maps);
+    ok = AddPixelMaps(std::move(maps)) && ok;
     Bake();
     return ok;
 }
 
-bool SpriteAtlas::AddPixelMaps(const std::vector<PixelMap>& maps) {
+bool SpriteAtlas::ReadSources(const std::string& folder, std::vector<PixelMap>& maps) {
+    namespace fs = std::filesystem;
+    Palette palette;
+    bool ok = palette.LoadFromFile((fs::path(folder) / "palette.pal").string());
+    PixelMapParser parser(palette);
+    for (const std::string& file : SpriteBake::SourceFiles(folder)) {
+        if (fs::path(file).extension() != ".px") continue;
+        std::vector<PixelMap> fileMaps;
+        if (!parser.ParseFile(file, fileMaps)) {
+            ok = false;
+            continue;
+        }
+        std::move(fileMaps.begin(), fileMaps.end(), std::back_inserter(maps));
+    }
+    return ok;
+}
+
+bool SpriteAtlas::AddPixelMaps(std::vector<PixelMap> maps) {
     bool ok = true;
-    for (const PixelMap& map : maps) {
-        bool known = std::any_of(sources_.begin(), sources_.end(),
-                                 [&](const PixelMap& m) { return m.name == map.name; });
-        if (known) {
+    for (PixelMap& map : maps) {
+        if (!sourceNames_.insert(map.name).second) {
             Log::Error("the sprite '" + map.name + "' is defined in more than one pixel map");
             ok = false;
             continue;
         }
-        sources_.push_back(map);
+        sources_.push_back(std::move(map));
     }
     return ok;
 }
@@ -111,7 +121,7 @@ void SpriteAtlas::Bake() {
     frames_.clear();
     for (const Placement& p : placements) {
         Blit(*p.frame, *image, p.x, p.y);
-        Blit(Silhouette(*p.frame), *silhouette, p.x, p.y);
+        BlitSilhouette(*p.frame, *silhouette, p.x, p.y);
         Sprite*& sprite = byName_[p.name];
         if (!sprite) sprite = sprites_.emplace_back(std::make_unique<Sprite>()).get();
         sprite->name = p.name;

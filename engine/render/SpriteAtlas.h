@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -23,13 +24,17 @@ public:
 
     // Loads palette.pal and every *.px file of the folder (sorted by name) and bakes them.
     // False when any file is refused; every refusal is logged, and the good files still bake.
+    // The pixels come from the build's bake of the folder (SpriteBake) when it was made from
+    // these very sources, else from the text.
     bool LoadFolder(const std::string& folder);
+    // Parses the palette and pixel maps of a sprite folder, in load order, logging refusals;
+    // false when any file is refused (the good files' maps are still in `maps`).
+    static bool ReadSources(const std::string& folder, std::vector<PixelMap>& maps);
     // Adds sprites without baking (tests, tools).
-    bool AddPixelMaps(const std::vector<PixelMap>& maps);
+    bool AddPixelMaps(std::vector<PixelMap> maps);
     // Packs every added sprite into the atlas; sprites found before stay valid.
     void Bake();
 
-    Palette& palette() { return palette_; }
     const Sprite* Find(std::string_view name) const;
     std::vector<const Sprite*> FindFrames(std::string_view name) const;
     std::vector<std::string> Names() const;
@@ -40,7 +45,7 @@ public:
 
 private:
     std::vector<PixelMap> sources_;
-    Palette palette_;
+    std::unordered_set<std::string> sourceNames_;
     // Stable addresses: renderers keep Sprite pointers.
     std::vector<std::unique_ptr<Sprite>> sprites_;
     std::unordered_map<std::string, Sprite*> byName_;

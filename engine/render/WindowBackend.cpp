@@ -9,6 +9,17 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowOptions& option
         Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
+    // With no display SDL may fall back on a driver that shows nothing; a window nobody can
+    // see is a failure unless that driver was asked for by name (SDL_VIDEODRIVER, as tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        Log::Error(std::string("cannot open the window: there is no display (SDL found only its '") + driver +
+                   "' video driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);

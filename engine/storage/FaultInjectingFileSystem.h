@@ -30,9 +30,13 @@ public:
     FileFaults faults;
 
     bool IsFile(const std::string& path) const override { return inner_->IsFile(path); }
-    bool ReadFile(const std::string& path, std::vector<uint8_t>& out,
-                  std::string& error) const override {
-        return inner_->ReadFile(path, out, error);
+    bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error,
+                  size_t maxBytes = kNoLimit) const override {
+        return inner_->ReadFile(path, out, error, maxBytes);
+    }
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names,
+                    std::string& error) const override {
+        return inner_->ListFolder(folder, names, error);
     }
     bool CreateDirectories(const std::string& path, std::string& error) override {
         return inner_->CreateDirectories(path, error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,10 +24,17 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    static constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+
     // True when `path` names a regular file.
     virtual bool IsFile(const std::string& path) const = 0;
-    virtual bool ReadFile(const std::string& path, std::vector<uint8_t>& out,
-                          std::string& error) const = 0;
+    // Reads the whole file. A file larger than `maxBytes` is refused without reading it all,
+    // so an outsized file never takes more memory than the limit.
+    virtual bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error,
+                          size_t maxBytes = kNoLimit) const = 0;
+    // The names of the entries of `folder` (no "." or ".."); none when there is no such folder.
+    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names,
+                            std::string& error) const = 0;
     // Makes the folder and its parents; true when the folder exists afterwards.
     virtual bool CreateDirectories(const std::string& path, std::string& error) = 0;
     // Makes a new, empty file in `folder` whose name starts with `prefix` and that no other

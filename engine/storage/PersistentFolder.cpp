@@ -56,15 +56,15 @@ bool PersistentFolder::Exists(std::string_view fileName) const {
 }
 
 bool PersistentFolder::Read(std::string_view fileName, std::vector<uint8_t>& bytes,
-                            std::string& error) const {
+                            std::string& error, size_t maxBytes) const {
     std::string path;
-    return PathOf(fileName, path, error) && files_->ReadFile(path, bytes, error);
+    return PathOf(fileName, path, error) && files_->ReadFile(path, bytes, error, maxBytes);
 }
 
-bool PersistentFolder::ReadText(std::string_view fileName, std::string& text,
-                                std::string& error) const {
+bool PersistentFolder::ReadText(std::string_view fileName, std::string& text, std::string& error,
+                                size_t maxBytes) const {
     std::vector<uint8_t> bytes;
-    if (!Read(fileName, bytes, error)) return false;
+    if (!Read(fileName, bytes, error, maxBytes)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -101,6 +101,21 @@ bool PersistentFolder::MoveAside(std::string_view fileName, std::string& newName
     }
     error = "couldn't find a free name to move '" + from + "' aside";
     return false;
+}
+
+bool PersistentFolder::RemoveLeftoverTemporaries(std::string_view fileName, int& removed,
+                                                 std::string& error) {
+    removed = 0;
+    std::string path;
+    std::vector<std::string> names;
+    if (!PathOf(fileName, path, error) || !files_->ListFolder(root_, names, error)) return false;
+    std::string prefix = AtomicFileWriter::TemporaryPrefix(std::string(fileName));
+    for (const std::string& name : names) {
+        if (!name.starts_with(prefix)) continue;
+        if (!files_->Remove(root_ + "/" + name, error)) return false;
+        ++removed;
+    }
+    return true;
 }
 
 } // namespace qv

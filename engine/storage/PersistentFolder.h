@@ -28,9 +28,14 @@ public:
     static bool IsSafeFileName(std::string_view name, std::string& reason);
     bool PathOf(std::string_view fileName, std::string& path, std::string& error) const;
 
+    // Nothing the game keeps here comes near this; a larger file is refused unread.
+    static constexpr size_t kMaxReadBytes = 4 * 1024 * 1024;
+
     bool Exists(std::string_view fileName) const;
-    bool Read(std::string_view fileName, std::vector<uint8_t>& bytes, std::string& error) const;
-    bool ReadText(std::string_view fileName, std::string& text, std::string& error) const;
+    bool Read(std::string_view fileName, std::vector<uint8_t>& bytes, std::string& error,
+              size_t maxBytes = kMaxReadBytes) const;
+    bool ReadText(std::string_view fileName, std::string& text, std::string& error,
+                  size_t maxBytes = kMaxReadBytes) const;
     // Atomic replacement: on failure the old file is left as it was.
     bool Write(std::string_view fileName, std::span<const uint8_t> bytes, std::string& error);
     bool WriteText(std::string_view fileName, std::string_view text, std::string& error);
@@ -39,6 +44,9 @@ public:
     // Renames the file to a name no file has yet ("NAME.broken", "NAME.broken-2", ...),
     // which goes to `newName`.
     bool MoveAside(std::string_view fileName, std::string& newName, std::string& error);
+    // Removes the temporary files that writes of `fileName` broken off by a crash, a kill or a
+    // power cut left behind; `removed` says how many. Call it before the file's first read.
+    bool RemoveLeftoverTemporaries(std::string_view fileName, int& removed, std::string& error);
 
 private:
     std::string root_;

@@ -67,7 +67,13 @@ private:
     std::string path_;
 };
 
-bool ReadAll(int fd, const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+std::string TooLarge(const std::string& path, size_t maxBytes) {
+    return "'" + path + "' is larger than the " + std::to_string(maxBytes) + " bytes allowed";
+}
+
+// Reads at most maxBytes + 1 bytes: one byte more than allowed is enough to refuse the file.
+bool ReadAll(int fd, const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+             std::string& error) {
     out.clear();
     uint8_t chunk[16384];
     for (;;) {
@@ -78,6 +84,11 @@ bool ReadAll(int fd, const std::string& path, std::vector<uint8_t>& out, std::st
             return false;
         }
         if (got == 0) return true;
+        if (static_cast<size_t>(got) > maxBytes - out.size()) {
+            out.clear();
+            error = TooLarge(path, maxBytes);
+            return false;
+        }
         out.insert(out.end(), chunk, chunk + got);
     }
 }
@@ -90,13 +101,32 @@ bool RealFileSystem::IsFile(const std::string& path) const {
 }
 
 bool RealFileSystem::ReadFile(const std::string& path, std::vector<uint8_t>& out,
-                              std::string& error) const {
+                              std::string& error, size_t maxBytes) const {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         error = SystemError("couldn't open", path, errno);
         return false;
     }
-    return ReadAll(fd.get(), path, out, error);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = TooLarge(path, maxBytes);
+        return false;
+    }
+    return ReadAll(fd.get(), path, maxBytes, out, error);
+}
+
+bool RealFileSystem::ListFolder(const std::string& folder, std::vector<std::string>& names,
+                                std::string& error) const {
+    names.clear();
+    std::error_code code;
+    if (!std::filesystem::exists(folder, code) && !code) return true;
+    for (std::filesystem::directory_iterator it(folder, code), end; !code && it != end;
+         it.increment(code))
+        names.push_back(it->path().filename().string());
+    if (!code) return true;
+    error = "couldn't list the folder '" + folder + "': " + code.message();
+    return false;
 }
 
 bool RealFileSystem::CreateDirectories(const std::string& path, std::string& error) {

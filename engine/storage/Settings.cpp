@@ -26,14 +26,16 @@ void Settings::EnsureLoaded() const {
 }
 
 void Settings::Load() const {
-    if (!folder().Exists(kFileName)) return;
+    int removed = 0;
     std::string text, error;
-    if (!folder().ReadText(kFileName, text, error)) {
-        Log::Error("Settings file '" + FilePath() + "' couldn't be read (" + error +
-                   "); the defaults are used");
+    if (!folder().RemoveLeftoverTemporaries(kFileName, removed, error))
+        Log::Warning("Temporary files of an interrupted settings save couldn't be removed: " + error);
+    if (!folder().Exists(kFileName)) return;
+    // A file that can't be read whole (too large, no permission) is kept aside like a broken
+    // one, so the next save does not write over it.
+    if (folder().ReadText(kFileName, text, error, SettingsFile::kMaxBytes) &&
+        SettingsFile::Decode(text, values_, error))
         return;
-    }
-    if (SettingsFile::Decode(text, values_, error)) return;
     std::string aside, moveError;
     if (folder().MoveAside(kFileName, aside, moveError))
         Log::Error("Settings file '" + FilePath() + "' is broken: " + error + "; it was moved to '" +

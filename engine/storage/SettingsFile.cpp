@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonLimits.h"
+
 namespace qv {
 
 namespace {
@@ -73,11 +75,21 @@ bool DecodeSection(const Json& root, size_t section, SettingValues& values, std:
 }
 
 bool Parse(std::string_view text, Json& root, std::string& error) {
+    const JsonLimits limits{.maxBytes = SettingsFile::kMaxBytes, .maxDepth = 16};
+    std::string reason;
+    if (!limits.Check(text, reason)) {
+        error = "it " + reason;
+        return false;
+    }
     try {
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         // e.what() starts with the library's own prefix; the byte offset says enough.
         error = "it is not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+        return false;
+    } catch (const Json::exception&) {
+        // The parser's other refusal: a number too large for a double, such as 1e400.
+        error = "it is not valid JSON (a number is too large)";
         return false;
     }
     return true;

@@ -15,6 +15,8 @@ using SettingValues = std::map<std::string, SettingValue, std::less<>>;
 class SettingsFile {
 public:
     static constexpr int kFormat = 1;
+    // A few keys take a few hundred bytes; a larger file is refused unread.
+    static constexpr size_t kMaxBytes = 1024 * 1024;
 
     static std::string Encode(const SettingValues& values);
     // False with what is wrong when `text` is not a settings file; `out` is then untouched.

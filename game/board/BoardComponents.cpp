@@ -12,6 +12,7 @@
 #include "game/board/EnemyCrystal.h"
 #include "game/board/HouseScript.h"
 #include "game/board/MineScript.h"
+#include "game/board/PatternMarks.h"
 #include "game/board/PoweredFlashEffectScript.h"
 #include "game/board/RocketScript.h"
 #include "game/board/Stoney.h"
@@ -59,6 +60,13 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.ReadComponentRef("house1ImpostorAnimator", c.house1ImpostorAnimator);
     });
     r.Register<MineScript>("MineScript");
+    r.Register<PatternMarks>("PatternMarks", [](PatternMarks& c, qv::FieldReader& f) {
+        f.ReadAsset("mark", c.mark);
+        f.Read("reach", c.reach);
+        f.Read("sortingLayerName", c.sortingLayerName);
+        f.Read("sortingOrder", c.sortingOrder);
+        f.Read("color", c.color);
+    });
     r.Register<HouseScript>("HouseScript", [](HouseScript& c, qv::FieldReader& f) {
         f.Read("requiredResources", c.requiredResources);
         f.Read("size", c.size);

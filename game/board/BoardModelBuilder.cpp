@@ -1,6 +1,7 @@
 #include "game/board/BoardModelBuilder.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "game/board/TowerScript.h"
@@ -106,9 +107,8 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
                 return fail(CellKey(i) + ".needs", "has more than " +
                                                        std::to_string(rules::LevelRules::kMaxNeeds) + " needs");
             rules::LevelRules::HouseNeeds& needs = r.houses[b.houseCount];
-            for (size_t n = 0; n < p.needs.size(); ++n) needs.needs[n] = static_cast<int8_t>(p.needs[n]);
-            needs.count = static_cast<uint8_t>(p.needs.size());
-            needs.ignoreType = p.ignoreType;
+            std::vector<int8_t> values(p.needs.begin(), p.needs.end());
+            needs.Set(values.data(), static_cast<int>(values.size()), p.ignoreType);
             needs.warpSwitch = *kind == PieceKind::WarpSwitch;
             Board::House& house = b.houses[b.houseCount++];
             house.cell = static_cast<uint8_t>(cell);
@@ -122,7 +122,8 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
             if (!CopyPattern(p.pattern, r.minePatterns[b.mineCount]))
                 return fail(CellKey(i) + ".pattern", "has more than " +
                                                          std::to_string(rules::Pattern::kCapacity) + " steps");
-            b.mines[b.mineCount++].cell = static_cast<uint8_t>(cell);
+            b.mines[b.mineCount].cell = static_cast<uint8_t>(cell);
+            c.mine = static_cast<uint8_t>(++b.mineCount);
             break;
         }
         case PieceKind::Tower: c.tower = static_cast<uint8_t>(p.type + 1); break;

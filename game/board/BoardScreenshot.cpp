@@ -3,11 +3,11 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneCapture.h"
 #include "game/GameContent.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
@@ -42,9 +42,7 @@ BoardScreenshot::Result BoardScreenshot::Render(const Request& request, qv::Imag
     engine.scenes.RegisterScene("level", [path, &templates](qv::Scene&) { return LevelBuilder::Load(path, templates); });
     if (!engine.scenes.LoadSceneNow("level")) return Result::BadContent;
     gm->TakeLevelSettings();
-    qv::HeadlessRunner runner(engine);
-    for (int frame = 0; frame < request.frames; ++frame) runner.StepFrame(qv::HeadlessRunner::kFrameStep);
-    if (request.frames <= 0) engine.System<qv::RenderSystem>().RenderFrame();
+    qv::SceneCapture::PlayFrames(engine, request.frames);
     picture = target.ReadPixels();
     return Result::Ok;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The sound events the board plays. Placeholder: filled by the audio work, which forwards each
-// of these to the audio player; until then they are silent, as they are while no player exists.
+// The sound events the board plays, each forwarded to the audio player (Sounds); silent while
+// no player exists.
 class BoardSounds {
 public:
     static void PlayPowerUp();

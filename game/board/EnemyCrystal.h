@@ -2,6 +2,10 @@
 
 #include "engine/core/Component.h"
 
-// Placeholder: filled by the special-pieces work; the board only recognises it.
+// A red crystal that no tower may power: a placement whose power would reach it is refused,
+// and the crystal shows why with its warning.
 class EnemyCrystal : public qv::Component {
+public:
+    // The warning: the animator's trigger "explode".
+    void SpawnFX();
 };

@@ -1,12 +1,18 @@
 #include "game/board/LevelFile.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonNumber.h"
+#include "engine/content/JsonLimits.h"
+#include "engine/content/JsonText.h"
 
 using nlohmann::json;
 
@@ -32,7 +38,7 @@ public:
     }
     bool Int(const json& v, const std::string& key, int& out, int min, int max) {
         if (!v.is_number_integer()) return Fail(key, "must be an integer");
-        long long n = v.get<long long>();
+        long long n = qv::WholeNumberOf(v);
         if (n < min || n > max)
             return Fail(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<int>(n);
@@ -52,7 +58,7 @@ public:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
             !v[1].is_number_integer())
             return Fail(key, "must be a cell [x, y]");
-        long long x = v[0].get<long long>(), y = v[1].get<long long>();
+        long long x = qv::WholeNumberOf(v[0]), y = qv::WholeNumberOf(v[1]);
         if (x < 0 || x > 4 || y < 0 || y > 3)
             return Fail(key, "cell [" + std::to_string(x) + ", " + std::to_string(y) +
                                  "] is outside the 5 x 4 board");
@@ -63,7 +69,7 @@ public:
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
             !v[1].is_number_integer())
             return Fail(key, "must be an offset [ox, oy]");
-        long long x = v[0].get<long long>(), y = v[1].get<long long>();
+        long long x = qv::WholeNumberOf(v[0]), y = qv::WholeNumberOf(v[1]);
         if (x < -9 || x > 9 || y < -9 || y > 9) return Fail(key, "offset is too far");
         out = {static_cast<int>(x), static_cast<int>(y)};
         return true;
@@ -72,7 +78,7 @@ public:
         if (!v.is_array()) return Fail(key, "must be an array of 1 or -1");
         out.clear();
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number_integer() || (v[i].get<long long>() != 1 && v[i].get<long long>() != -1))
+            if (!v[i].is_number_integer() || (qv::WholeNumberOf(v[i]) != 1 && qv::WholeNumberOf(v[i]) != -1))
                 return Fail(key + "[" + std::to_string(i) + "]", "must be 1 or -1");
             out.push_back(v[i].get<int>());
         }
@@ -109,7 +115,11 @@ bool ReadSettings(Checker& c, const json& s, LevelFile& level) {
         const json& w = s["windDirection"];
         if (!w.is_array() || w.size() != 2 || !w[0].is_number() || !w[1].is_number())
             return c.Fail("settings.windDirection", "must be [x, y] numbers");
-        level.windDirection = {w[0].get<float>(), w[1].get<float>()};
+        // The wind pushes by whole tiles (each part truncated); it never reaches past the board.
+        const double x = w[0].get<double>(), y = w[1].get<double>();
+        if (!(std::abs(x) <= 4) || !(std::abs(y) <= 3))
+            return c.Fail("settings.windDirection", "must be [x, y] with x from -4 to 4 and y from -3 to 3");
+        level.windDirection = {static_cast<float>(x), static_cast<float>(y)};
     }
     if (s.contains("houseGoals")) {
         const json& g = s["houseGoals"];
@@ -201,8 +211,8 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
         if (p.contains("size")) {
             const json& s = p["size"];
             if (!s.is_number_integer() ||
-                (s.get<long long>() != 1 && s.get<long long>() != 2 && s.get<long long>() != 3 &&
-                 s.get<long long>() != -1))
+                (qv::WholeNumberOf(s) != 1 && qv::WholeNumberOf(s) != 2 && qv::WholeNumberOf(s) != 3 &&
+                 qv::WholeNumberOf(s) != -1))
                 return c.Fail(key + ".size", "must be one of 1, 2, 3, -1");
             piece.size = s.get<int>();
         }
@@ -271,6 +281,9 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
     return true;
 }
 
+// A level is a few kilobytes of shallow JSON.
+const qv::JsonLimits kLimits{.maxBytes = 1024 * 1024, .maxDepth = 32};
+
 } // namespace
 
 bool LevelFile::IsSceneName(const std::string& name) {
@@ -281,22 +294,29 @@ bool LevelFile::IsSceneName(const std::string& name) {
 }
 
 std::optional<LevelFile> LevelFile::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": can't be read";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a level file";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    std::string text;
+    if (!kLimits.ReadFile(path, text, error)) {
+        error = path + ": " + error;
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
 }
 
 std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::string& name,
                                           std::string& error) {
+    if (!kLimits.Check(text, error)) {
+        error = name + ": (file): " + error;
+        return std::nullopt;
+    }
     Checker c(name);
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = name + ": (file): is not valid JSON";
+    json root;
+    if (std::string why; !qv::JsonText::Parse(text, root, why)) {
+        error = name + ": " + why;
         return std::nullopt;
     }
     LevelFile level;

@@ -6,4 +6,6 @@
 class Stoney : public qv::Component {
 public:
     void PowerUp();
+    // The stone shows lit: its animator's "powered".
+    void LightUp();
 };

@@ -1,11 +1,17 @@
 #include "game/content/Catalogue.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonNumber.h"
+#include "engine/content/JsonLimits.h"
+#include "engine/content/JsonText.h"
 
 #include "engine/core/Log.h"
 #include "game/board/LevelFile.h"
@@ -45,7 +51,7 @@ public:
     bool Int(const json& o, const std::string& where, const char* key, int& out, int min, int max) {
         if (!o.contains(key)) return true;
         if (!o[key].is_number_integer()) return Fail(where + "." + key, "must be an integer");
-        long long v = o[key].get<long long>();
+        long long v = qv::WholeNumberOf(o[key]);
         if (v < min || v > max)
             return Fail(where + "." + key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<int>(v);
@@ -71,6 +77,7 @@ public:
 
     bool ReadLevels(const json& levels) {
         if (!levels.is_object()) return Fail("levels", "must be an object");
+        std::map<std::string, std::string> sceneOwners;
         for (auto it = levels.begin(); it != levels.end(); ++it) {
             std::string where = "levels." + it.key();
             if (!IsId(it.key())) return Fail(where, "is not a valid id");
@@ -87,6 +94,10 @@ public:
             std::string scene;
             if (!String(o, where, "sceneName", scene)) return false;
             if (!LevelFile::IsSceneName(scene)) return Fail(where + ".sceneName", "is not a valid scene name");
+            // A scene holds one level: a second record would make the lookups by scene name
+            // find the first one only (a level would lead to itself).
+            if (auto [other, added] = sceneOwners.emplace(scene, it.key()); !added)
+                return Fail(where + ".sceneName", "\"" + scene + "\" is already the scene of levels." + other->second);
             level->SetSceneName(scene);
             if (!Bool(o, where, "isWarpLevel", level->isWarpLevel) ||
                 !Bool(o, where, "HasStrawberry", level->HasStrawberry) ||
@@ -219,26 +230,37 @@ private:
     Catalogue& cat_;
 };
 
+// The catalogue lists every level of the game: far below this, and shallow.
+const qv::JsonLimits kLimits{.maxBytes = 4 * 1024 * 1024, .maxDepth = 32};
+
 } // namespace
 
 std::unique_ptr<Catalogue> Catalogue::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": can't be read";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a catalogue";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    std::string text;
+    if (!kLimits.ReadFile(path, text, error)) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    return Parse(text, path, error);
 }
 
 std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::string& name,
                                             std::string& error) {
+    if (!kLimits.Check(text, error)) {
+        error = name + ": (file): " + error;
+        return nullptr;
+    }
     auto cat = std::make_unique<Catalogue>();
     Reader r(name, *cat);
-    json root = json::parse(text, nullptr, false);
+    json root;
+    std::string why;
     bool ok = true;
-    if (root.is_discarded()) ok = r.Fail("(file)", "is not valid JSON");
+    if (!qv::JsonText::Parse(text, root, why)) ok = r.Fail(why.substr(0, why.find(": ")), why.substr(why.find(": ") + 2));
     else if (!root.is_object()) ok = r.Fail("(file)", "must be a JSON object");
     else {
         for (auto it = root.begin(); ok && it != root.end(); ++it)
@@ -247,7 +269,7 @@ std::unique_ptr<Catalogue> Catalogue::Parse(const std::string& text, const std::
                 ok = r.Fail(it.key(), "unknown key");
         for (const char* key : {"format", "levels", "lists", "build"})
             if (ok && !root.contains(key)) ok = r.Fail(key, "is required");
-        if (ok && (!root["format"].is_number_integer() || root["format"].get<long long>() != 1))
+        if (ok && (!root["format"].is_number_integer() || qv::WholeNumberOf(root["format"]) != 1))
             ok = r.Fail("format", "must be 1");
         ok = ok && r.ReadLevels(root["levels"]) && r.ReadLists(root["lists"]) && r.ReadBuild(root["build"]) &&
              r.ReadApp(root.contains("app") ? root["app"] : json::object());

@@ -11,6 +11,8 @@
 #include "game/controls/BoxController.h"
 #include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
+#include "game/controls/FlareScript.h"
+#include "game/controls/GroundFill.h"
 #include "game/controls/IsOverUI.h"
 #include "game/controls/RestartButtonHook.h"
 #include "game/controls/TowerBox.h"
@@ -70,4 +72,12 @@ void ControlsComponents::Register(qv::ComponentRegistry& r) {
         f.Read("wholePixels", c.wholePixels);
     });
     r.Register<RestartButtonHook>("RestartButtonHook");
+    r.Register<GroundFill>("GroundFill");
+    r.Register<FlareScript>("FlareScript", [](FlareScript& c, qv::FieldReader& f) {
+        f.Read("isEnabled", c.isEnabled);
+        f.Read("timeBetween", c.timeBetween);
+        f.Read("moveTime", c.moveTime);
+        f.Read("moveYBy", c.moveYBy);
+        f.ReadComponentRef("flash", c.flash);
+    });
 }

@@ -1,7 +1,7 @@
 #include "game/controls/ControlsSounds.h"
 
-#include "game/board/BoardSounds.h"
+#include "game/audio/Sounds.h"
 
-void ControlsSounds::PlayTowerTake() {}
-void ControlsSounds::PlayTowerBuild() { BoardSounds::PlayTowerBuild(); }
-void ControlsSounds::PlayCover() {}
+void ControlsSounds::PlayTowerTake() { Sounds::PlayTowerTake(); }
+void ControlsSounds::PlayTowerBuild() { Sounds::PlayTowerBuild(); }
+void ControlsSounds::PlayCover() { Sounds::PlayCover(); }

@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/EnemyCrystal.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/board/TowerScript.h"
@@ -308,7 +309,8 @@ PlaceRefusal TowerSpawnerPro::Decide(qv::GameObject& tower, Tile* tile, bool for
         break;
     case Refusal::EnemyCrystal:
         qv::Log::Info("Got rocks, cant build! " + std::to_string(crystals.size()));
-        // Each crystal's own warning effect belongs to the crystal; it has none to play yet.
+        for (qv::GameObject* rock : crystals)
+            if (auto* crystal = rock ? rock->GetComponent<EnemyCrystal>() : nullptr) crystal->SpawnFX();
         tile->CancelBuildTarget(t, false);
         ReturnDragged();
         break;

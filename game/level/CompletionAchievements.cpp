@@ -1,12 +1,14 @@
 #include "game/level/CompletionAchievements.h"
 
-// Cloud-save-and-achievements work: each of these unlocks its achievement.
-void CompletionAchievements::UnlockPerfectionistAchievement() {}
-void CompletionAchievements::WhatNowAchievement() {}
-void CompletionAchievements::CrazyStrawberryAchievement() {}
-void CompletionAchievements::SpaceBabyAchievement() {}
-void CompletionAchievements::UnlockRocketAchievement() {}
-void CompletionAchievements::WinterWonAchievement() {}
-void CompletionAchievements::HouseBuildingWonAchievement() {}
-void CompletionAchievements::TileShiftingWonAchievement() {}
-void CompletionAchievements::FreeganinAchievement() {}
+#include "game/progress/ServicesManager.h"
+
+void CompletionAchievements::UnlockPerfectionistAchievement() { ServicesManager::UnlockPerfectionistAchievement(); }
+void CompletionAchievements::WhatNowAchievement() { ServicesManager::WhatNowAchievement(); }
+void CompletionAchievements::CrazyStrawberryAchievement() { ServicesManager::CrazyStrawberryAchievement(); }
+void CompletionAchievements::SpaceBabyAchievement() { ServicesManager::SpaceBabyAchievement(); }
+void CompletionAchievements::UnlockRocketAchievement() { ServicesManager::UnlockRocketAchievement(); }
+void CompletionAchievements::WinterWonAchievement() { ServicesManager::WinterWonAchievement(); }
+void CompletionAchievements::HouseBuildingWonAchievement() { ServicesManager::HouseBuildingWonAchievement(); }
+void CompletionAchievements::TileShiftingWonAchievement() { ServicesManager::TileShiftingWonAchievement(); }
+void CompletionAchievements::FreeganinAchievement() { ServicesManager::FreeganinAchievement(); }
+void CompletionAchievements::SecretEndingAchievement() { ServicesManager::SecretEndingAchievment(); }

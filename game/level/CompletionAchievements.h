@@ -1,8 +1,7 @@
 #pragma once
 
-// The achievements a won level, the ending, a finished pack or a strawberry can earn.
-// Placeholder: filled by the cloud-save-and-achievements work, which unlocks each one through
-// the platform's game services; until then nothing is unlocked.
+// The achievements a won level, the ending, a finished pack or a strawberry can earn, each
+// requested through ServicesManager (once a run, through the platform's game services).
 class CompletionAchievements {
 public:
     static void UnlockPerfectionistAchievement();
@@ -14,4 +13,5 @@ public:
     static void HouseBuildingWonAchievement();
     static void TileShiftingWonAchievement();
     static void FreeganinAchievement();
+    static void SecretEndingAchievement();
 };

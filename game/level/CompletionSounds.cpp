@@ -1,9 +1,12 @@
 #include "game/level/CompletionSounds.h"
 
-// Audio work: each of these forwards to the audio player.
-void CompletionSounds::PlayWinLevel() {}
-void CompletionSounds::VolumeMusic(float) {}
-void CompletionSounds::PlayEndingBaby() {}
-void CompletionSounds::PlayDestroy() {}
-void CompletionSounds::PlayCover() {}
-void CompletionSounds::PlayFinal() {}
+#include <algorithm>
+
+#include "game/audio/Sounds.h"
+
+void CompletionSounds::PlayWinLevel() { Sounds::PlayWinLevel(); }
+void CompletionSounds::VolumeMusic(float volume) { Sounds::VolumeMusic(std::min(volume, 1.0f)); }
+void CompletionSounds::PlayEndingBaby() { Sounds::PlayEndingBaby(); }
+void CompletionSounds::PlayDestroy() { Sounds::PlayDestroy(); }
+void CompletionSounds::PlayCover() { Sounds::PlayCover(); }
+void CompletionSounds::PlayFinal() { Sounds::PlayFinal(); }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The sound events of a won level, the ending and the trophy. Placeholder: filled by the audio
-// work, which forwards each of these to the audio player; until then they are silent, as they
-// are while no player exists.
+// The sound events of a won level, the ending and the trophy, each forwarded to the audio
+// player (Sounds); silent while no player exists.
 class CompletionSounds {
 public:
     static void PlayWinLevel();

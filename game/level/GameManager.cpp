@@ -376,6 +376,7 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     LevelMenus::pushGoodLevel(*this, currentLvl);
     OkKoniecKonca = false;
     LevelMenus::HideOptions(*this);
+    LevelMenus::CloseMenu(*this);
 
     // Step 24: the warp cut-scene. Tinting its mask with the ambient colour comes with the
     // warps work.

@@ -99,7 +99,8 @@ public:
     int32_t turnId = 0;
 
     // ---- Timers and locks, seconds ----
-    float timeOnLevel = 0;
+    // Kept in double: a float summing 1/60 s frames drifts by a large part of a second in an hour.
+    double timeOnLevel = 0;
     float restartButtonLockTimer = 0;
     float buildTowerButtonLockTime = 0;
     float timeToSave = 0;

@@ -22,6 +22,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/board/HouseScript.h"
 #include "game/board/LevelFile.h"
 #include "game/board/Tileset.h"
@@ -114,18 +115,8 @@ void LevelCompletion::Awake() {
     qv::Ref<LevelCompletion> self(this);
     // A new scene is a new level: its win starts the sequence again.
     sceneLoadedHandler_ = qv::Engine::Current().scenes.sceneLoaded.Add([self](qv::Scene&, qv::LoadSceneMode) {
-        if (self) self->winStarted_ = false;
+        if (self) self->winStarted_ = self->winStored_ = false;
     });
-}
-
-void LevelCompletion::Start() {
-    // The level select's pack grid loads pack levels through here.
-    if (LevelSelectMenu* menus = Menus()) {
-        menus->packLevelLoader = [](App::LevelPack pack, int32_t which) {
-            if (GameManager* gm = GameManager::instance ? GameManager::instance.get() : nullptr)
-                ClickedPackLevel(*gm, pack, which);
-        };
-    }
 }
 
 void LevelCompletion::LateUpdate() {
@@ -166,6 +157,7 @@ bool LevelCompletion::LoadScene(const std::string& scene) {
 }
 
 void LevelCompletion::StoreProgress(GameManager& gm) {
+    if (!gm.currentLvlData) return;
     SaveControl* store = Store();
     if (!store) return;
     store->UpdateSaveStatus(gm.currentLvl, GameManager::strawberryGot, GameManager::warpGot, GameManager::easterGot,
@@ -231,6 +223,18 @@ void LevelCompletion::FirstWinFrame(GameManager& gm) {
     }
     // 11.
     if (app && app->levelBeforeFakeEnd() && gm.currentLvl == app->levelBeforeFakeEnd()->levelNum) StartFakeEndingShake(gm);
+
+    // The win is stored now rather than at the scene change seconds later, so that quitting
+    // during the celebration keeps it. A level held on the level select is not moving on, and
+    // stores nothing, as before.
+    if (gm.powerUpTimeForSceneChange < HELD_TIME) StoreWin(gm);
+}
+
+void LevelCompletion::StoreWin(GameManager& gm) {
+    // A warp level's win is the warp of the level it was entered from.
+    if (gm.warpzone) GameManager::warpGot = 1;
+    CheckSave(gm);
+    winStored_ = true;
 }
 
 void LevelCompletion::CheckPerfectionistAchievement(GameManager& gm) {
@@ -489,7 +493,7 @@ void LevelCompletion::StopEnding() {
 void LevelCompletion::EndingExplosions(GameManager& gm) {
     // Any frame that is not part of a win readies the next win's first frame.
     if (!gm.tintShown) {
-        if (auto* c = gm.gameObject().GetComponent<LevelCompletion>()) c->winStarted_ = false;
+        if (auto* c = gm.gameObject().GetComponent<LevelCompletion>()) c->winStarted_ = c->winStored_ = false;
         return;
     }
     App* app = Catalogue();
@@ -510,7 +514,7 @@ void LevelCompletion::EndingExplosions(GameManager& gm) {
 void LevelCompletion::changeTierOrScene(GameManager& gm) {
     gm.preparedScene = false;
     StopEnding();
-    CheckSave(gm);
+    if (!winStored_) CheckSave(gm);
     if (gm.warpzone) {
         GotWarp();
         gm.warpzone = false;
@@ -521,6 +525,8 @@ void LevelCompletion::changeTierOrScene(GameManager& gm) {
 }
 
 void LevelCompletion::CheckSave(GameManager& gm) {
+    // A level opened by file has no place in the campaign: its win stores nothing.
+    if (!gm.currentLvlData) return;
     SaveControl* store = Store();
     if (!store) return;
     if (gm.currentLvlPack != App::LevelPack::UNDEFINED) {
@@ -593,9 +599,10 @@ void LevelCompletion::OfferRating(GameManager& gm) {
 }
 
 RatingPrompt LevelCompletion::RatingTexts() {
-    // The translations work gives these in the language in force; until then, English.
-    return {"Rate Quorvane?", "It means a lot to us and you will help other shoppers with your rating!", "OKAY",
-            "LATER", "NO"};
+    using L = LanguageManager;
+    return {L::GetTranslated(TextKey::ratePromptTitle), L::GetTranslated(TextKey::ratePromptMessage),
+            L::GetTranslated(TextKey::ratePromptOkay), L::GetTranslated(TextKey::ratePromptLater),
+            L::GetTranslated(TextKey::ratePromptNo)};
 }
 
 // ---- Packs ----

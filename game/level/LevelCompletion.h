@@ -89,6 +89,8 @@ public:
     void CheckPerfectionistAchievement(GameManager& gm);
     void changeTierOrScene(GameManager& gm);
     void CheckSave(GameManager& gm);
+    // Stores the win the moment it is decided: CheckSave, with a warp level's warp.
+    void StoreWin(GameManager& gm);
     // `warpzone` is not used.
     void NextScene(GameManager& gm, bool wonLvl, bool warpzone);
     void ScaleInTrophy();
@@ -108,7 +110,6 @@ public:
     static bool LoadScene(const std::string& scene);
 
     void Awake() override;
-    void Start() override;
     // Keeps a started win going in frames the controller's win test skips: the ending hides
     // every house, and a level without houses is no longer tested.
     void LateUpdate() override;
@@ -128,6 +129,8 @@ private:
     static bool IsLastMainScene(const std::string& sceneName);
 
     bool winStarted_ = false;
+    // The current win has been stored.
+    bool winStored_ = false;
     // The frame in which the sequence last ran.
     int64_t winFrame_ = -1;
     int sceneLoadedHandler_ = 0;

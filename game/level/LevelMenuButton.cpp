@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelSelectMenu.h"
 
 void LevelMenuButton::Awake() {
@@ -20,6 +21,10 @@ void LevelMenuButton::Awake() {
 }
 
 void LevelMenuButton::Run() const {
+    if (action == Action::QuitApplication) {
+        if (GameManager* gm = GameManager::instance.get()) gm->QuitApplication();
+        return;
+    }
     LevelSelectMenu* menu = LevelSelectMenu::instance.get();
     if (!menu) {
         qv::Log::Warning("LevelMenuButton: no level select");
@@ -38,5 +43,6 @@ void LevelMenuButton::Run() const {
     case Action::ClickLanguage: menu->ClickLanguage(argument); break;
     case Action::ShowAchievements: menu->ShowAchievements(); break;
     case Action::ResetProgress: menu->ResetProgress(); break;
+    case Action::QuitApplication: break;
     }
 }

@@ -24,6 +24,7 @@ public:
         ClickLanguage,
         ShowAchievements,
         ResetProgress,
+        QuitApplication,
     };
     Action action = Action::ShowLevels;
     int32_t argument = 0;

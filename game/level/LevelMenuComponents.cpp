@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelMenuButton.h"
+#include "game/level/LevelYearLabel.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/LevelSelectMenu.h"
 #include "game/level/UiRectCollider.h"
@@ -28,7 +29,8 @@ const qv::EnumNames<A> kActions{{"ShowLevels", A::ShowLevels},
                                 {"ClickedPackLevel", A::ClickedPackLevel},
                                 {"ClickLanguage", A::ClickLanguage},
                                 {"ShowAchievements", A::ShowAchievements},
-                                {"ResetProgress", A::ResetProgress}};
+                                {"ResetProgress", A::ResetProgress},
+                                {"QuitApplication", A::QuitApplication}};
 
 } // namespace
 
@@ -88,4 +90,8 @@ void LevelMenuComponents::Register(qv::ComponentRegistry& r) {
         f.Read("argument", c.argument);
     });
     r.Register<UiRectCollider>("UiRectCollider");
+    r.Register<LevelYearLabel>("LevelYearLabel", [](LevelYearLabel& c, qv::FieldReader& f) {
+        f.Read("prefix", c.prefix);
+        f.Read("suffix", c.suffix);
+    });
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/i18n/LanguageManager.h"
 #include "game/level/LevelSelectMenu.h"
 
 class GameManager;
@@ -12,9 +13,9 @@ class GameManager;
 class LevelMenus {
 public:
     static void ShowNormalLevels(GameManager&) { With([](LevelSelectMenu& m) { m.ShowNormalLevels(); }); }
-    // The display language chosen by the player or the system; English until the translations
-    // work fills it in.
-    static int32_t getUserLanguageId() { return 0; }
+    // The display language chosen by the player, else the device's; -1 when it is none of the
+    // thirteen.
+    static int32_t getUserLanguageId() { return LanguageManager::getUserLanguageId(); }
     static void ClickLanguage(GameManager&, int32_t which) {
         With([which](LevelSelectMenu& m) { m.ClickLanguage(which); });
     }
@@ -26,6 +27,7 @@ public:
         With([which](LevelSelectMenu& m) { m.pushGoodLevel(which); });
     }
     static void HideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.HideOptions(); }); }
+    static void CloseMenu(GameManager&) { With([](LevelSelectMenu& m) { m.CloseMenu(); }); }
     // Close the options, the level select and the side menu on a click outside them.
     static void CheckHideOptions(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideOptions(); }); }
     static void CheckHideLevels(GameManager&) { With([](LevelSelectMenu& m) { m.CheckHideLevels(); }); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/progress/ServicesManager.h"
+
 // What the level controller asks of the progress store and the achievements. Without a
 // progress store (a bare test scene) nothing is counted or stored, no level counts as won and
 // the warp switches count as unlocked, so no warp cut-scene starts.
@@ -15,8 +17,7 @@ public:
     static std::vector<int32_t> towersUsedToWin();
     static bool warpSwitchesUnlocked();
     static void SetWarpSwitchesUnlocked();
-    // Filled by the cloud-save-and-achievements work.
-    static void UnlockBuilderAchievement() {}
+    static void UnlockBuilderAchievement() { ServicesManager::UnlockBuilderAchievement(); }
     // Writes the stored settings.
     static void SavePrefs();
 };

@@ -30,6 +30,7 @@
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelCompletion.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/MenuLinks.h"
 #include "game/level/UiRectCollider.h"
@@ -60,7 +61,9 @@ std::string CallStack() {
 
 LevelSelectMenu::LevelSelectMenu() {
     sceneLoader = [](const std::string& scene) { qv::Engine::Current().scenes.LoadScene(scene); };
-    packLevelLoader = [](App::LevelPack pack, int32_t which) { MenuLinks::ClickedPackLevel(pack, which); };
+    packLevelLoader = [](App::LevelPack pack, int32_t which) {
+        if (GameManager* gm = Controller()) LevelCompletion::ClickedPackLevel(*gm, pack, which);
+    };
     backPressed = [] {
         auto& actions = qv::ActionMap::Current();
         return actions.IsBound("back") && actions.GetActionDown("back");
@@ -232,6 +235,10 @@ void LevelSelectMenu::ShowMenu() {
     MenuLinks::PlayButtonClick();
 }
 
+void LevelSelectMenu::CloseMenu() {
+    if (MenuBtnHolder) SlideLocalX(*MenuBtnHolder, MENU_CLOSED_X, MENU_SLIDE_TIME);
+}
+
 // ---- Closing by a click outside ----
 
 bool LevelSelectMenu::ClickStarted() const {
@@ -387,6 +394,46 @@ void LevelSelectMenu::pushGoodLevel(int32_t which) {
 
     // 7. The warp finale belongs to the full edition.
     if (!GameManager::IS_PLENAR && finalWarpbtn) finalWarpbtn->gameObject().SetActive(false);
+
+    // A campaign that fits on one page has nowhere to turn to.
+    if (!HasSeveralPages())
+        for (const qv::Ref<qv::Button>& arrow : {changePageLeft, changePageRight})
+            if (arrow) arrow->gameObject().SetActive(false);
+}
+
+// ---- Locked levels ----
+
+void LevelSelectMenu::Update() {
+    if (!LevelsShown() || !qv::Input::Current().GetMouseButtonDown(SDL_BUTTON_LEFT)) return;
+    const qv::Vec2 pointer = qv::Input::Current().mousePosition();
+    for (size_t i = 0; i + 2 < lvlBtns.size(); ++i)
+        if (lvlBtns[i]) ShakeIfLockedUnder(*lvlBtns[i], pointer);
+    for (const qv::Ref<qv::Button>& button : buttonsLevels_pack)
+        if (button) ShakeIfLockedUnder(button->gameObject(), pointer);
+}
+
+void LevelSelectMenu::ShakeIfLockedUnder(qv::GameObject& buttonObject, qv::Vec2 pointer) {
+    auto* button = buttonObject.GetComponent<qv::Button>();
+    auto* rect = buttonObject.GetComponent<qv::RectTransform>();
+    const qv::Canvas* canvas = buttonObject.GetComponentInParent<qv::Canvas>();
+    if (!button || button->interactable() || !rect || !canvas || !buttonObject.activeInHierarchy()) return;
+    const qv::Rect onScreen = canvas->CanvasToScreen(qv::CanvasRectOf(buttonObject), qv::CurrentScreenSize());
+    if (!onScreen.Contains(pointer)) return;
+    // A locked level answers a press with a short shake, so the press is seen to be refused.
+    const std::string id = "LevelSelectMenu.locked." + std::to_string(reinterpret_cast<uintptr_t>(&buttonObject));
+    auto& tweens = qv::TweenManager::Current();
+    if (tweens.IsTweening(id)) return;
+    qv::Ref<qv::GameObject> target(&buttonObject);
+    const float restX = rect->anchoredPosition.x;
+    auto setX = [target](float x) {
+        if (auto* r = target ? target->GetComponent<qv::RectTransform>() : nullptr) r->anchoredPosition.x = x;
+    };
+    qv::Tweens::NewSequence()
+        .Append(qv::Tweens::FromTo(setX, restX, restX + LOCKED_SHAKE, LOCKED_SHAKE_TIME))
+        .Append(qv::Tweens::FromTo(setX, restX + LOCKED_SHAKE, restX - LOCKED_SHAKE, 2 * LOCKED_SHAKE_TIME))
+        .Append(qv::Tweens::FromTo(setX, restX - LOCKED_SHAKE, restX, LOCKED_SHAKE_TIME))
+        .SetId(id)
+        .SetTarget(&buttonObject);
 }
 
 void LevelSelectMenu::ChangeLevelPage(int32_t change) {
@@ -426,6 +473,17 @@ void LevelSelectMenu::ClickLevel(int32_t whichListNum) {
         if (gm->towerspawner) gm->towerspawner->Reset(nullptr);
         if (gm->towerButton) gm->towerButton->Reset();
     }
+    CloseForChosenLevel();
+}
+
+void LevelSelectMenu::CloseForChosenLevel() {
+    // The chosen level replaces the one below at the end of this frame, and its preparation
+    // stops every tween, so the window goes at once instead of sliding away.
+    if (!LevelsShown()) return;
+    if (onHideLevelSelect) onHideLevelSelect();
+    qv::TweenManager::Current().Kill(WindowTweenId(*levelSelect));
+    SetLocalPosition(*levelSelect, {LocalPosition(*levelSelect).x, -0.5f * ExtraHeight() - 600});
+    levelSelect->SetActive(false);
 }
 
 // ---- Tabs and packs ----
@@ -435,8 +493,15 @@ void LevelSelectMenu::ShowNormalLevels() {
     if (BtnSetNormalLevels) SetImage(&BtnSetNormalLevels->gameObject(), clickedLevelBtn);
     SetShown(levelsButtonsContainer_pack, false);
     SetShown(levelsButtonsContainer_normal, true);
-    if (changePageLeft) changePageLeft->gameObject().SetActive(true);
-    if (changePageRight) changePageRight->gameObject().SetActive(true);
+    const bool pages = HasSeveralPages();
+    if (changePageLeft) changePageLeft->gameObject().SetActive(pages);
+    if (changePageRight) changePageRight->gameObject().SetActive(pages);
+}
+
+bool LevelSelectMenu::HasSeveralPages() const {
+    const LevelList* main = MainLevels();
+    const LevelData* last = main && !main->GetNormalLevels().empty() ? main->GetLastLevel() : nullptr;
+    return last && last->levelNum >= LEVELS_PER_PAGE;
 }
 
 void LevelSelectMenu::ShowLevelPack(App::LevelPack pack) {
@@ -459,6 +524,8 @@ void LevelSelectMenu::ShowLevelPack(App::LevelPack pack) {
 
 void LevelSelectMenu::ClickedPackLevel(int32_t which) {
     if (packLevelLoader) packLevelLoader(lastSelectedLevelPack, which);
+    // A finished pack shows its trophy and keeps the player here; a level leaves.
+    if (qv::Engine::Current().scenes.hasPendingLoads()) CloseForChosenLevel();
 }
 
 void LevelSelectMenu::updatePackButtonsLevels(App::LevelPack withPack) {

@@ -96,8 +96,14 @@ public:
 
     LevelSelectMenu();
 
+    // How far (interface units) and how fast a locked level's button shakes when pressed.
+    static constexpr float LOCKED_SHAKE = 6;
+    static constexpr float LOCKED_SHAKE_TIME = 0.05f;
+
     void Awake() override;
     void Start() override;
+    // A press on a locked level's button shakes it.
+    void Update() override;
     void OnDestroy() override;
 
     // ---- Windows ----
@@ -108,6 +114,8 @@ public:
     void HideOptions();
     bool OptionsShown() const;
     void ShowMenu();
+    // The side menu slides shut (each level opens with it closed).
+    void CloseMenu();
     // A click outside (or the back button) closes the options, the level select and the side
     // menu; the level controller calls these every frame, in this order.
     void CheckHideOptions();
@@ -156,6 +164,10 @@ private:
     bool ClickedOutside(const std::string& tag) const;
     bool ClickStarted() const;
     void BindButtons();
+    // The level select goes at once when a level has been chosen from it.
+    void CloseForChosenLevel();
+    bool HasSeveralPages() const;
+    static void ShakeIfLockedUnder(qv::GameObject& buttonObject, qv::Vec2 pointer);
     static std::string WindowTweenId(const qv::GameObject& window);
     static bool IsLevelIn(const std::vector<LevelData*>& levels, int32_t levelNum);
     static int32_t ListEntry(const std::vector<int32_t>& list, int32_t levelNum);

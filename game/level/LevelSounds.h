@@ -1,15 +1,16 @@
 #pragma once
 
-// The sound events the level controller plays. Placeholder: filled by the audio work, which
-// forwards each of these to the audio player; until then they are silent, as they are while no
-// player exists.
+#include "game/audio/Sounds.h"
+
+// The sound events the level controller plays, each forwarded to the audio player (Sounds);
+// silent while no player exists.
 class LevelSounds {
 public:
-    static void PlayStartLevel() {}
-    static void PlayMusicWarp() {}
-    static void StopMusicWarp() {}
-    static void PlayMusic() {}
-    static void RestoreMusic() {}
-    static void RestartMusic() {}
-    static void PlayButtonClick() {}
+    static void PlayStartLevel() { Sounds::PlayStartLevel(); }
+    static void PlayMusicWarp() { Sounds::PlayMusicWarp(); }
+    static void StopMusicWarp() { Sounds::StopMusicWarp(); }
+    static void PlayMusic() { Sounds::PlayMusic(); }
+    static void RestoreMusic() { Sounds::RestoreMusic(); }
+    static void RestartMusic() { Sounds::RestartMusic(); }
+    static void PlayButtonClick() { Sounds::PlayButtonClick(); }
 };

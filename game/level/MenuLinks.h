@@ -3,25 +3,24 @@
 #include <cstdint>
 #include <string>
 
+#include "game/audio/Sounds.h"
 #include "game/content/App.h"
+#include "game/i18n/OptionsWindow.h"
+#include "game/progress/ServicesManager.h"
 
-// What the level select and the menus call in other parts of the game that are not written
-// yet. Each call does nothing until the work named beside it fills it in; the menus already
-// call them at the right moments.
+// What the level select and the menus call in the sound, translation and game-service parts
+// of the game, kept in one place so the menus need not know those parts.
 class MenuLinks {
 public:
-    // Audio work: the button-click and cover sounds, and silencing the music before a level
-    // is loaded (VolumeMusic(0)).
-    static void PlayButtonClick() {}
-    static void PlayCover() {}
-    static void SilenceMusic() {}
-    // Level-completion work: loads a pack level, or shows the pack's trophy once it is done.
-    static void ClickedPackLevel(App::LevelPack targetPack, int32_t which) {
-        (void)targetPack;
-        (void)which;
+    // The button-click and cover sounds, and silencing the music before a level is loaded.
+    static void PlayButtonClick() { Sounds::PlayButtonClick(); }
+    static void PlayCover() { Sounds::PlayCover(); }
+    static void SilenceMusic() { Sounds::VolumeMusic(0); }
+    // The options window's texts in the chosen language, once the window has been shown (it
+    // sets them itself when first shown).
+    static void UpdateOptionsStrings() {
+        if (OptionsWindow* window = OptionsWindow::instance.get()) window->UpdateStrings();
     }
-    // Translations work: the options window's texts in the chosen language (UpdateStrings).
-    static void UpdateOptionsStrings() {}
-    // Cloud-save and achievements work: the platform's achievements list.
-    static void ShowAchievements() {}
+    // The platform's achievements screen (phones); the desktop lists them in the options.
+    static void ShowAchievements() { ServicesManager::ShowAchievements(); }
 };

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/progress/MobileServicesInitializer.h"
 #include "game/progress/SaveControl.h"
+#include "game/progress/ServicesManager.h"
 
 void ProgressComponents::Register(qv::ComponentRegistry& registry) {
     registry.Register<SaveControl>("SaveControl", [](SaveControl& c, qv::FieldReader& f) {
@@ -11,4 +13,7 @@ void ProgressComponents::Register(qv::ComponentRegistry& registry) {
         f.Read("saveVersion", version);
         c.SetSaveVersion(std::move(version));
     });
+    registry.Register<MobileServicesInitializer>("MobileServicesInitializer",
+                                                 [](MobileServicesInitializer&, qv::FieldReader&) {});
+    registry.Register<ServicesManager>("ServicesManager", [](ServicesManager&, qv::FieldReader&) {});
 }

@@ -95,29 +95,45 @@ SaveFile SaveControl::File() const {
 
 void SaveControl::Load() {
     if (loaded) return;
+    loaded = true;
     SaveFile file = File();
     std::string error;
     if (!file.IsUsable(error)) {
         // No file can have that name, so there is nothing to read: the defaults stand.
         qv::Log::Error("Failed to load player info " + error);
-        loaded = true;
         return;
     }
-    if (file.Exists()) {
-        PlayerData data;
-        if (!file.Read(data, error)) {
-            std::string keptAs, moveError;
-            if (file.KeepAside(keptAs, moveError))
-                qv::Log::Error("Failed to load player info " + error + "; the file was kept as '" +
-                               keptAs + "'");
-            else
-                qv::Log::Error("Failed to load player info " + error +
-                               "; the file couldn't be moved aside (" + moveError + ")");
-            return;
-        }
+    int removed = 0;
+    if (!file.RemoveLeftovers(removed, error))
+        qv::Log::Warning("Temporary files of an interrupted save couldn't be removed: " + error);
+    if (!file.Exists()) return;
+    PlayerData data;
+    if (file.Read(data, error)) {
         ProcessPlayerData(data);
+        return;
     }
-    loaded = true;
+    std::string keptAs, moveError;
+    if (file.KeepAside(keptAs, moveError)) {
+        qv::Log::Error("Failed to load player info " + error + "; the file was kept as '" + keptAs +
+                       "'");
+        return;
+    }
+    damagedFileInPlace = true;
+    qv::Log::Error("Failed to load player info " + error + "; the file couldn't be moved aside (" +
+                   moveError + ")");
+}
+
+bool SaveControl::MoveDamagedFileAside(SaveFile& file, std::string& error) {
+    if (!damagedFileInPlace) return true;
+    std::string keptAs, moveError;
+    if (!file.KeepAside(keptAs, moveError)) {
+        error = "'" + file.fileName() + "' is damaged and couldn't be moved aside, so it is not "
+                "written over (" + moveError + ")";
+        return false;
+    }
+    damagedFileInPlace = false;
+    qv::Log::Warning("The damaged player info was kept as '" + keptAs + "'");
+    return true;
 }
 
 PlayerData SaveControl::GetPlayerData() const {
@@ -142,7 +158,9 @@ void SaveControl::Save(bool saveToCloud) {
     PlayerData data = GetPlayerData();
     SaveFile file = File();
     std::string error;
-    if (!file.Write(data, error)) {
+    if (!MoveDamagedFileAside(file, error)) {
+        qv::Log::Error("Failed to save player info " + error);
+    } else if (!file.Write(data, error)) {
         qv::Log::Error("Failed to save player info " + error);
         if (!retrySave) {
             retrySave = true;
@@ -155,6 +173,11 @@ void SaveControl::Save(bool saveToCloud) {
 
 void SaveControl::TrySaveCloud(const PlayerData& data) {
     if (cloudSaveHandOff) cloudSaveHandOff(data);
+    if (cloudSave && cloudSave->IsWorking()) cloudSave->SaveCloud(data.ToBytes(), true);
+}
+
+void SaveControl::TryReadCloud() {
+    if (cloudSave && cloudSave->IsWorking()) cloudSave->ReadSavedGame();
 }
 
 void SaveControl::ProcessPlayerData(const PlayerData& data) {

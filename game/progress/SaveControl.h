@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/storage/PersistentFolder.h"
 #include "game/content/App.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/CloudSaveControl.h"
 #include "game/progress/SaveFile.h"
 
 // The progress store: which main levels are won, which strawberries, warps and easter-egg
@@ -43,6 +45,8 @@ public:
     // The cloud channel takes each record that Save(true) writes, whether or not the file
     // write succeeded. While it is unset nothing leaves the device.
     static std::function<void(const PlayerData&)> cloudSaveHandOff;
+    // The cloud saved game (phones and tablets); it carries nothing until a sign-in opened it.
+    std::unique_ptr<CloudSaveControl> cloudSave = std::make_unique<CloudSaveControl>();
 
     void Awake() override { Init(); }
     void OnDestroy() override;
@@ -50,7 +54,9 @@ public:
     // Runs when the store's object is created: a second store removes itself; the first one
     // becomes `instance`, survives scene loads and sets up the lists from the catalogue.
     void Init();
-    // Reads the save file once. A damaged file is kept aside and the defaults stand.
+    // Reads the save file once per run, after removing the temporary files of writes that a
+    // crash or a kill broke off. A damaged file is kept aside and the defaults stand; one that
+    // can't be moved aside is reported once and never written over.
     void Load();
     void Save() { Save(true); }
     void Save(bool saveToCloud);
@@ -80,7 +86,10 @@ public:
     // sequence, then writes the file without sending it back. True when the cloud copy was
     // taken (the caller then opens the level LastWonLevel() on the level select).
     bool ProcessDataFromCloud(std::span<const uint8_t> data);
+    // Every Save(true) ends here: the record goes to the cloud copy while it is open.
     void TrySaveCloud(const PlayerData& data);
+    // Reads the cloud copy, once a sign-in has opened it, for the merge.
+    void TryReadCloud();
 
     // Development operations; nothing in the game calls them.
     static void ForceProgress();
@@ -100,6 +109,8 @@ public:
 private:
     App* GetApp() const;
     SaveFile File() const;
+    // Before a save over a damaged file that is still in place: moves it aside, or says why not.
+    bool MoveDamagedFileAside(SaveFile& file, std::string& error);
     // The entries 0 .. n - 1 of the main campaign's range for the development operations.
     static bool ForceRange(SaveControl*& store, int32_t& count);
     static SaveControl* Live(const char* operation);
@@ -112,5 +123,7 @@ private:
     int32_t ancientUpdateCheck = 0;
     int32_t towersBuild = 0;
     bool retrySave = false;
+    // The file was damaged and couldn't be moved aside: a save must not replace it.
+    bool damagedFileInPlace = false;
     std::optional<qv::PersistentFolder> folder_;
 };

@@ -14,9 +14,13 @@ bool SaveFile::IsUsable(std::string& error) const {
 
 bool SaveFile::Exists() const { return folder_.Exists(fileName_); }
 
+bool SaveFile::RemoveLeftovers(int& removed, std::string& error) {
+    return folder_.RemoveLeftoverTemporaries(fileName_, removed, error);
+}
+
 bool SaveFile::Read(PlayerData& out, std::string& error) const {
     std::vector<uint8_t> bytes;
-    if (!folder_.Read(fileName_, bytes, error)) return false;
+    if (!folder_.Read(fileName_, bytes, error, MAX_BYTES)) return false;
     return PlayerData::FromBytes(bytes, out, error);
 }
 

@@ -12,6 +12,9 @@
 // "NAME.damaged-YYYYMMDD-HHMMSS" (UTC; "-2", "-3", ... when that name is taken).
 class SaveFile {
 public:
+    // Far above any real save (four lists of at most 10,000 numbers).
+    static constexpr size_t MAX_BYTES = 1024 * 1024;
+
     SaveFile(qv::PersistentFolder folder, std::string fileName)
         : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
 
@@ -22,6 +25,10 @@ public:
     // with the reason in `error`.
     bool IsUsable(std::string& error) const;
     bool Exists() const;
+    // Removes what writes broken off by a crash or a kill left behind (see
+    // PersistentFolder::RemoveLeftoverTemporaries); `removed` counts the files.
+    bool RemoveLeftovers(int& removed, std::string& error);
+    // A file larger than MAX_BYTES is refused unread, as damaged.
     bool Read(PlayerData& out, std::string& error) const;
     bool Write(const PlayerData& data, std::string& error);
     // Moves the file to a name no file has yet, which goes to `keptAs`.

@@ -15,18 +15,6 @@ uint16_t MaskOf(bool PieceInfo::*flag) {
 
 } // namespace
 
-int Board::At(int x, int y, bool wrap) const {
-    if (wrap && level && level->edgeLoop) {
-        // One step of wrap: the remainder keeps the sign, so far-out cells stay outside.
-        if (y < 0) y += kHeight;
-        y %= kHeight;
-        if (x < 0) x += kWidth;
-        x %= kWidth;
-    }
-    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return kNone;
-    return Index(x, y);
-}
-
 bool Board::HasTower(int cell) const {
     const Cell& c = cells[static_cast<size_t>(cell)];
     return c.tower != 0 || c.Has(PieceKind::Tower) || c.Has(PieceKind::Mine);
@@ -78,12 +66,6 @@ uint8_t Board::LitMarkers(int house) const {
         }
     }
     return lit;
-}
-
-int Board::MineAt(int cell) const {
-    for (int m = 0; m < mineCount; ++m)
-        if (mines[static_cast<size_t>(m)].cell == cell) return m;
-    return kNone;
 }
 
 int Board::Offered() const {

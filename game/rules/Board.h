@@ -33,7 +33,7 @@ struct Board {
         uint8_t flags = 0;     // CellFlag bits
         uint8_t collected = 0; // what a house tower here collected (1 + cells taken in)
         uint8_t tile = 0;      // which tile of the level stands here (its starting cell)
-        uint8_t reserved = 0;
+        uint8_t mine = 0;      // the mine here, by index + 1; 0 for none
 
         bool Has(PieceKind kind) const { return (pieces & Bit(kind)) != 0; }
         bool operator==(const Cell&) const = default;
@@ -79,7 +79,17 @@ struct Board {
 
     // The cell at (x, y), wrapping once across the edges when `wrap` is set and the level loops
     // its edges; kNone outside the board.
-    int At(int x, int y, bool wrap) const;
+    int At(int x, int y, bool wrap) const {
+        if (wrap && level && level->edgeLoop) {
+            // One step of wrap: the remainder keeps the sign, so far-out cells stay outside.
+            if (y < 0) y += kHeight;
+            y %= kHeight;
+            if (x < 0) x += kWidth;
+            x %= kWidth;
+        }
+        if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return kNone;
+        return Index(x, y);
+    }
     bool Active(int cell) const { return !(cells[static_cast<size_t>(cell)].flags & Inactive); }
 
     bool HasTower(int cell) const;
@@ -92,7 +102,7 @@ struct Board {
     bool HousePowered(int house) const;
     // Which markers of a house are lit, a bit per need in marker order.
     uint8_t LitMarkers(int house) const;
-    int MineAt(int cell) const;
+    int MineAt(int cell) const { return cells[static_cast<size_t>(cell)].mine - 1; }
 
     // The tower type the tray offers now, or kNone when none is left.
     int Offered() const;

@@ -25,11 +25,15 @@ struct LevelRules {
         uint8_t count = 0;
         bool ignoreType = false;
         bool warpSwitch = false; // a warp switch counts like a house but does not decide a win
+        uint8_t energyNeeds = 0, waterNeeds = 0; // the needs counted by type
+
+        // Sets the needs and their counts.
+        bool Set(const int8_t* values, int n, bool ignore);
 
         // Markers exist for 1 to 3 needs of counted types; without them only the number of
         // units received counts.
         bool HasMarkers() const { return !ignoreType && count >= 1 && count <= 3; }
-        int Needing(int type) const;
+        int Needing(int type) const { return type > 0 ? energyNeeds : type < 0 ? waterNeeds : 0; }
     };
 
     // Tower types by the tray's numbering: 0 arc, 1 up, 2 side, 3 horizontal, 4 vertical,

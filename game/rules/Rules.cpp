@@ -65,12 +65,14 @@ CheckResult Rules::Check(const Board& board, const Placement& move) {
     return result;
 }
 
-Board Rules::Apply(const Board& board, const Placement& move, TurnEvents& events, float* duration) {
-    events.Clear();
+namespace {
+
+Board PlayTurn(const Board& board, const Placement& move, TurnEvents* events, float* duration) {
+    if (events) events->Clear();
     if (duration) *duration = 0;
-    if (Check(board, move)) return board;
+    if (Rules::Check(board, move)) return board;
     Board next = board;
-    TurnPlay play(next, &events);
+    TurnPlay play(next, events);
     const int cell = next.At(move.x, move.y, true);
     const float d = play.Build(cell, board.Offered(), true);
     if (duration) *duration = d;
@@ -81,6 +83,14 @@ Board Rules::Apply(const Board& board, const Placement& move, TurnEvents& events
     play.ToggleRocks(d + kTurnMargin + kRocksToggle);
     return next;
 }
+
+} // namespace
+
+Board Rules::Apply(const Board& board, const Placement& move, TurnEvents& events, float* duration) {
+    return PlayTurn(board, move, &events, duration);
+}
+
+Board Rules::Play(const Board& board, const Placement& move) { return PlayTurn(board, move, nullptr, nullptr); }
 
 Turn Rules::Apply(const Board& board, const Placement& move) {
     Turn turn;

@@ -34,6 +34,8 @@ public:
     static Board Apply(const Board& board, const Placement& move, TurnEvents& events,
                        float* duration = nullptr);
     static Turn Apply(const Board& board, const Placement& move);
+    // The settled board alone, with no events: what a search plays.
+    static Board Play(const Board& board, const Placement& move);
 };
 
 } // namespace rules

@@ -15,8 +15,17 @@ class TurnEvents {
 public:
     static constexpr int kCapacity = 256;
 
-    void Add(const TurnEvent& event);
-    void Clear();
+    void Add(const TurnEvent& event) {
+        if (count_ >= kCapacity) {
+            overflowed_ = true;
+            return;
+        }
+        events_[static_cast<size_t>(count_++)] = event;
+    }
+    void Clear() {
+        count_ = 0;
+        overflowed_ = false;
+    }
     int size() const { return count_; }
     bool empty() const { return count_ == 0; }
     bool overflowed() const { return overflowed_; }

@@ -1,6 +1,7 @@
 #include "game/rules/TurnPlay.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/rules/PieceTable.h"
 
@@ -171,6 +172,12 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
 
 void TurnPlay::Deliver(int house, int power, float delay) {
     Board::House& h = board_.houses[static_cast<size_t>(house)];
+    if (!events_) {
+        // Without events only the count matters.
+        uint8_t& count = power > 0 ? h.energy : h.water;
+        if (count < 255) ++count;
+        return;
+    }
     const LevelRules::HouseNeeds& needs = board_.level->houses[static_cast<size_t>(house)];
     const bool wasPowered = board_.HousePowered(house);
     const uint8_t litBefore = board_.LitMarkers(house);
@@ -206,8 +213,8 @@ bool TurnPlay::Chained(int mine, int other) const {
         if (frontier & (1u << other)) return true;
         seen |= frontier;
         uint32_t next = 0;
-        for (int m = 0; m < board_.mineCount; ++m)
-            if (frontier & (1u << m)) next |= board_.mines[static_cast<size_t>(m)].powers;
+        for (uint32_t left = frontier; left; left &= left - 1)
+            next |= board_.mines[static_cast<size_t>(std::countr_zero(left))].powers;
         frontier = next & ~seen;
     }
     return false;

@@ -10,7 +10,17 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenes/ChangeSceneAsync.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/board/Stoney.h"
 #include "game/scenes/DisableOnDevice.h"
+#include "game/scenes/EndScript.h"
+#include "game/scenes/FakeEndScript.h"
+#include "game/scenes/FinalLevelScript.h"
+#include "game/scenes/GameScreenHider.h"
+#include "game/scenes/PrologueEndSplash.h"
+#include "game/scenes/RateMeScript.h"
+#include "game/scenes/ResetProgressScript.h"
 #include "game/scenes/LoadProgressDisplays.h"
 #include "game/scenes/QuitOnDoubleEscape.h"
 #include "game/scenes/ShowLastYear.h"
@@ -67,4 +77,44 @@ void ScenesComponents::Register(qv::ComponentRegistry& r) {
         f.Read("countResetDelay", c.countResetDelay);
     });
     r.Register<DisableOnDevice>("DisableOnDevice");
+    r.Register<FakeEndScript>("FakeEndScript", [](FakeEndScript& c, qv::FieldReader& f) {
+        f.ReadComponentRef("star", c.star);
+        f.ReadComponentRef("endbg", c.endbg);
+        f.ReadObjectRef("starandbg", c.starandbg);
+        f.ReadComponentRef("finalWin", c.finalWin);
+        f.ReadComponentRef("light", c.light);
+    });
+    r.Register<EndScript>("EndScript", [](EndScript& c, qv::FieldReader& f) {
+        f.ReadComponentRef("endbg", c.endbg);
+        f.ReadObjectRef("mobileReviewButton", c.mobileReviewButton);
+        f.ReadObjectRef("borderReview", c.borderReview);
+        f.ReadComponentRef("endline", c.endline);
+        f.ReadComponentRef("thank", c.thank);
+        f.ReadComponentRef("review", c.review);
+    });
+    r.Register<RateMeScript>("RateMeScript");
+    r.Register<FinalLevelScript>("FinalLevelScript", [](FinalLevelScript& c, qv::FieldReader& f) {
+        f.ReadComponentRef("ss", c.ss);
+        f.ReadObjectRef("underworld", c.underworld);
+    });
+    r.Register<ResetProgressScript>("ResetProgressScript", [](ResetProgressScript& c, qv::FieldReader& f) {
+        f.ReadComponentRef("buttonText", c.buttonText);
+        f.Read("requiredClicks", c.requiredClicks);
+        f.Read("resetClicksTime", c.resetClicksTime);
+    });
+    r.Register<PrologueEndSplash>("PrologueEndSplash", [](PrologueEndSplash& c, qv::FieldReader& f) {
+        struct Named {
+            const char* language;
+            PrologueEndSplash::LanguageSet& set;
+        };
+        for (const Named& n : {Named{"ru", c.ru}, Named{"cn", c.cn}, Named{"ko", c.ko}, Named{"jp", c.jp}, Named{"en", c.en}}) {
+            const std::string l = n.language;
+            f.ReadObjectRef(l, n.set.text);
+            f.ReadObjectRef(l + "_splash", n.set.splash);
+            f.ReadObjectRef(l + "btn", n.set.button);
+        }
+        f.ReadObjectRef("btnWantQuorvane", c.btnWantQuorvane);
+        f.ReadObjectRef("exitBtn", c.exitBtn);
+    });
+    r.Register<GameScreenHider>("GameScreenHider", [](GameScreenHider& c, qv::FieldReader& f) { f.Read("hide", c.hide); });
 }

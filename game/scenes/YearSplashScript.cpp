@@ -8,14 +8,11 @@
 #include "game/content/AppBuild.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSounds.h"
 
 namespace {
-
-// The year's words in English until the translated tables give the prefix and suffix.
-constexpr const char* kYearPrefix = "YEAR  ";
-constexpr const char* kYearSuffix = "";
 
 qv::TweenHandle FadeSprite(qv::GameObject* object, float duration) {
     auto* sprite = object ? object->GetComponent<qv::SpriteRenderer>() : nullptr;
@@ -27,7 +24,8 @@ qv::TweenHandle FadeSprite(qv::GameObject* object, float duration) {
 
 std::string YearSplashScript::YearText(const std::string& year) {
     if (year == UNNAMED) return UNNAMED;
-    return kYearPrefix + year + kYearSuffix;
+    return LanguageManager::GetTranslated(TextKey::YEAR_PREFIX) + year +
+           LanguageManager::GetTranslated(TextKey::YEAR_SUFFIX);
 }
 
 std::array<qv::GameObject*, 5> YearSplashScript::Drawings() const {

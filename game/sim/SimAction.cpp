@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kFarthestDrop = 1e6;
+
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -54,6 +56,10 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
         double wx = 0, wy = 0;
         if (w.size() != 3 || !ReadNumber(w[1], wx) || !ReadNumber(w[2], wy))
             return bad("expected 'drop WX WY' with numbers");
+        // The world is a few units wide; a point beyond a float's range would not convert.
+        if (std::fabs(wx) > kFarthestDrop || std::fabs(wy) > kFarthestDrop)
+            return bad("the point must be within " + std::to_string(int(kFarthestDrop)) +
+                       " units of the centre");
         a.kind = Kind::Drop;
         a.wx = static_cast<float>(wx);
         a.wy = static_cast<float>(wy);
@@ -70,6 +76,10 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
             return bad("expected 'key K' with K one of Return Escape Backspace Up Down Left Right W A S D P O");
         a.kind = Kind::Key;
         a.key = w[1];
+    } else if (verb == "click") {
+        if (w.size() < 2) return bad("expected 'click NAME' with the name of an interface object");
+        a.kind = Kind::Click;
+        for (size_t i = 1; i < w.size(); ++i) a.target += (i > 1 ? " " : "") + w[i];
     } else {
         return bad("unknown action '" + verb + "'");
     }

@@ -6,13 +6,14 @@
 
 // One step of a simulator script: what a player does between two settled states.
 struct SimAction {
-    enum class Kind { Place, Drop, Undo, Restart, Wait, Key };
+    enum class Kind { Place, Drop, Undo, Restart, Wait, Key, Click };
 
     Kind kind = Kind::Wait;
     int x = 0, y = 0;          // place: the cell
     float wx = 0, wy = 0;      // drop: the world point
     double seconds = 0;        // wait
     std::string key;           // key: one of KeyNames()
+    std::string target;        // click: the name of the interface object
     std::string text;          // the action as written, blanks tidied ("place 2 1")
 
     // Reads "A; A; ...": blanks around words are ignored, empty entries are skipped. None, with

@@ -28,4 +28,7 @@ struct SimOptions {
     // Searched for level files before the assets' levels folder.
     std::vector<std::string> levelDirs;
     std::string assets;
+    // Above 0: every frame is also drawn offscreen at this size, for Simulator::Picture.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };

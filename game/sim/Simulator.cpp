@@ -1,5 +1,6 @@
 #include "game/sim/Simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -15,6 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +114,15 @@ bool Simulator::Open(std::string& error) {
     if (!GameContent::Prepare(*engine_, assets.string(), qv::AudioOutput::Silent)) {
         error = "the game's content in " + assets.string() + " is broken (see the log above)";
         return false;
+    }
+
+    if (options_.pictureWidth > 0 && options_.pictureHeight > 0) {
+        auto backend = qv::OffscreenBackend::Create(options_.pictureWidth, options_.pictureHeight);
+        if (!backend) {
+            error = "no offscreen renderer for the picture";
+            return false;
+        }
+        engine_->System<qv::RenderSystem>().SetBackend(std::move(backend));
     }
 
     GameStart::Options start{.assets = assets, .catalogue = options_.catalogue, .levelDirs = options_.levelDirs,
@@ -232,6 +244,20 @@ void Simulator::Click(qv::GameObject& target, double holdSeconds) {
     PointerTo(at, kUp);
 }
 
+void Simulator::ClickOn(qv::GameObject& uiObject, double holdSeconds, bool settle) {
+    Click(uiObject, holdSeconds);
+    if (settle) Settle();
+}
+
+void Simulator::ClickAt(qv::Vec2 screen) {
+    PointerTo(screen, kMove);
+    PointerTo(screen, kDown);
+    PointerTo(screen, kUp);
+    Settle();
+}
+
+void Simulator::RunFor(double seconds) { runner_->RunFor(seconds); }
+
 void Simulator::PressKey(const std::string& key) {
     auto& input = engine_->System<qv::Input>();
     SDL_Keycode code = KeyCode(key);
@@ -274,8 +300,26 @@ void Simulator::Perform(const SimAction& action) {
     }
     case SimAction::Kind::Wait: runner_->RunFor(action.seconds); break;
     case SimAction::Kind::Key: PressKey(action.key); break;
+    case SimAction::Kind::Click: {
+        qv::GameObject* target = qv::GameObject::Find(action.target);
+        if (!target) {
+            qv::Log::Warning("sim: there is no '" + action.target + "' shown to click");
+            break;
+        }
+        Click(*target, 0.0);
+        break;
+    }
     }
     Settle();
+}
+
+bool Simulator::Picture(qv::Image& out, int frames) {
+    auto& render = engine_->System<qv::RenderSystem>();
+    qv::RenderBackend* backend = render.backend();
+    if (!backend) return false;
+    for (int i = 0; i < std::max(frames, 1); ++i) runner_->StepFrame(qv::HeadlessRunner::kFrameStep);
+    out = backend->ReadPixels();
+    return true;
 }
 
 Simulator::Json Simulator::LevelSelectState() {

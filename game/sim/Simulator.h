@@ -12,6 +12,7 @@
 
 namespace qv {
 class CaptureSink;
+struct Image;
 class Engine;
 class HeadlessRunner;
 class GameObject;
@@ -52,8 +53,19 @@ public:
     static Json LevelSelectState();
     Json State(const std::string& action) const;
 
+    // Plays `frames` more frames and keeps the last one drawn (with SimOptions' picture size
+    // set); false without a renderer.
+    bool Picture(qv::Image& out, int frames = 1);
+
     qv::Engine& engine() { return *engine_; }
     GameManager* Manager() const;
+    // The pointer pressed and let go on an object of the interface (held `holdSeconds`), or at
+    // a point of the screen; the game then runs on until it settles (unless `settle` is false:
+    // then only the frames of the press have run).
+    void ClickOn(qv::GameObject& uiObject, double holdSeconds = 0, bool settle = true);
+    void ClickAt(qv::Vec2 screen);
+    // Game time passes, as the action `wait S`.
+    void RunFor(double seconds);
 
     // The whole command: parses the actions, opens, plays, and writes the JSON lines to `out`.
     // Returns the exit status: 0 when the run completed, 2 for a bad action or bad content

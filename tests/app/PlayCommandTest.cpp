@@ -99,4 +99,44 @@ TEST(PlayCommandTest, ALevelAndASceneTogetherOrARefusedLevelFileAreBadArguments)
     fs::remove_all(mine);
 }
 
+// The command line as a user meets it before any window opens.
+Result RunQuorvane(const std::string& environment, const std::vector<std::string>& args) {
+    std::string command = environment + " " + Quote(QUORVANE_BINARY);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(PlayCommandTest, WithNoDisplayTheGameSaysSoAndFails) {
+    // No X11, no Wayland, and no driver asked for by name: SDL has nowhere to show a window.
+    Result r = RunQuorvane("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy", {"--quit-after", "5"});
+    EXPECT_EQ(r.status, 1) << r.log;
+    EXPECT_NE(r.log.find("no display"), std::string::npos) << r.log;
+}
+
+TEST(PlayCommandTest, VersionAndADataFolderThatIsAFile) {
+    Result version = RunQuorvane("", {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.log.rfind("quorvane ", 0), 0u) << version.log;
+    EXPECT_NE(version.log.find_first_of("0123456789"), std::string::npos) << version.log;
+
+    fs::path dir = Scratch("file");
+    std::ofstream(dir / "progress") << "not a folder";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data-dir", (dir / "progress").string(), "--quit-after", "5"},
+          std::vector<std::string>{"--quit-after", "5", "--quit-after", "6"}}) {
+        Result r = Play(args);
+        EXPECT_EQ(r.status, 2) << r.log;
+        EXPECT_EQ(r.log.find("Preparing scene"), std::string::npos) << "nothing is opened\n" << r.log;
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace

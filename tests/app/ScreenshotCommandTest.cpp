@@ -50,4 +50,47 @@ TEST(ScreenshotCommandTest, WithTheGameTheLevelIsDrawnWithTheTrayAndNeedsALevelF
     fs::remove_all(dir);
 }
 
+TEST(ScreenshotCommandTest, AnUnboundedFrameCountAPictureThatIsNoPngAndARepeatedOptionAreRefused) {
+    fs::path dir = fs::temp_directory_path() / ("quorvane-shot-bad-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string level = std::string(QUORVANE_ASSETS) + "/levels/LVL0.json";
+    const std::string png = (dir / "shot.png").string();
+    const std::vector<std::string> cases[] = {
+        {"--level", level, "--frames", "100000000", "--out", png},
+        {"--level", level, "--out", (dir / "shot.jpg").string()},
+        {"--level", level, "--out", (dir / "shot").string()},
+        {"--level", level, "--out", png, "--out", (dir / "other.png").string()},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(Screenshot(args), 2) << shown;
+    }
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotCommandTest, ActionsArePlayedBeforeThePictureAndAreCheckedFirst) {
+    fs::path dir = fs::temp_directory_path() / ("quorvane-shot-actions-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string level = std::string(QUORVANE_ASSETS) + "/levels/LVL0.json";
+    auto shot = [&](const std::string& name, const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--level", level, "--size", "320x180", "--out", (dir / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Screenshot(args);
+    };
+    EXPECT_EQ(shot("bad.png", {"--with-game", "--actions", "fly 1 2"}), 2);
+    EXPECT_EQ(shot("bad.png", {"--actions", "wait 1"}), 2) << "actions need the game";
+    EXPECT_FALSE(fs::exists(dir / "bad.png"));
+
+    ASSERT_EQ(shot("waiting.png", {"--with-game", "--actions", "wait 1"}), 0);
+    ASSERT_EQ(shot("menu.png", {"--with-game", "--actions", "click MenuButton; wait 1"}), 0);
+    ASSERT_EQ(shot("won.png", {"--with-game", "--actions", "place 2 1; wait 1"}), 0);
+    const std::string waiting = Bytes(dir / "waiting.png");
+    EXPECT_FALSE(waiting.empty());
+    EXPECT_NE(waiting, Bytes(dir / "menu.png")) << "the side menu is out";
+    EXPECT_NE(waiting, Bytes(dir / "won.png")) << "the tower stands on the board";
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -11,7 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Runs the built `quorvane sim` as a user does: arguments, exit status, standard output and error.
+// Runs the built `quorvane sim` (or another command) as a user does: arguments, exit status,
+// standard output and error.
 
 namespace simrun {
 
@@ -37,11 +38,11 @@ inline fs::path Scratch(const std::string& name) {
     return p;
 }
 
-inline Result Sim(const std::vector<std::string>& args) {
+inline Result Quorvane(const std::string& subcommand, const std::vector<std::string>& args) {
     static int run = 0;
     fs::path errFile = fs::temp_directory_path() /
                        ("quorvane-simcli-err-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    std::string command = Quote(QUORVANE_BINARY) + " sim";
+    std::string command = Quote(QUORVANE_BINARY) + " " + subcommand;
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(errFile.string());
     Result r;
@@ -61,5 +62,7 @@ inline Result Sim(const std::vector<std::string>& args) {
     }
     return r;
 }
+
+inline Result Sim(const std::vector<std::string>& args) { return Quorvane("sim", args); }
 
 } // namespace simrun

@@ -26,8 +26,8 @@ TEST(AudioContentTest, GameSoundsAndMusicAllLoad) {
     EXPECT_TRUE(content.errors.empty()) << content.errors.front();
     std::vector<std::string> names;
     for (const SoundRecipe& sound : content.sounds) names.push_back(sound.name);
-    for (const char* needed : {"pick", "click", "place", "powerTick", "housePowered", "win", "undo", "deny",
-                               "hover", "menuOpen", "menuClose", "warp", "strawberry"})
+    for (const char* needed : {"takeTower", "btnClick", "towerBuilt", "powerUp", "bubble", "winLvl", "destroy",
+                               "deny", "btnChange", "cover", "kropka", "warpenter", "strawberry"})
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
     EXPECT_FALSE(content.tracks.empty());
 }
@@ -94,6 +94,33 @@ TEST_F(AudioComponentsTest, TemplatesHoldAudioSourcesWithAClipByName) {
     EXPECT_TRUE(source->mute());
     EXPECT_TRUE(source->loop());
     EXPECT_TRUE(source->isPlaying());
+}
+
+// A content source renders its clip when it first plays, not when the object is built: a scene
+// full of sources that never sound costs no synthesis.
+TEST_F(AudioComponentsTest, ContentClipsRenderWhenFirstPlayed) {
+    int renders = 0;
+    audio.clips().AddRenderer("bell", [&renders] {
+        ++renders;
+        return std::make_shared<AudioClip>("bell", std::vector<float>(4410, 0.25f), 1, 44100);
+    });
+    ObjectTemplate tpl;
+    ContentError error;
+    ASSERT_TRUE(Read(R"({"components": [{"type": "AudioSource", "fields": {"clip": "bell"}}]})", tpl, error));
+    auto* first = Object::Instantiate(tpl)->GetComponent<AudioSource>();
+    auto* second = Object::Instantiate(tpl)->GetComponent<AudioSource>();
+    EXPECT_EQ(renders, 0);
+    first->Play();
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(first->isPlaying());
+    ASSERT_NE(second->clip(), nullptr);
+    EXPECT_EQ(second->clip()->name(), "bell");
+    EXPECT_EQ(renders, 1) << "the library keeps what it rendered";
+
+    // A clip set directly replaces the one named.
+    auto* third = Object::Instantiate(tpl)->GetComponent<AudioSource>();
+    third->SetClip(audio.clips().Get("chime"));
+    EXPECT_EQ(third->clip()->name(), "chime");
 }
 
 TEST_F(AudioComponentsTest, UnknownClipIsALoadError) {

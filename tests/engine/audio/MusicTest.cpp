@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -131,6 +133,24 @@ TEST_F(MusicTest, RenderedTrackLastsItsStepsAndLoopsOverOneLoopLength) {
         right += std::abs(clip->Sample(i, 1));
     }
     EXPECT_GT(left, right);
+}
+
+// Where nothing is heard a track is silence of the same length and loop, so playing it takes
+// as long as playing the music would.
+TEST_F(MusicTest, SilentClipKeepsTheRenderedLengthAndLoop) {
+    for (const char* text : {kSong, "tempo 120\ninstrument a pluck\npattern p\n a . . . C4\norder p\n"}) {
+        MusicTrack track = Read(text);
+        ClipPtr heard = MusicRenderer::RenderClip(track);
+        ClipPtr silent = MusicRenderer::SilentClip(track);
+        EXPECT_EQ(silent->name(), heard->name());
+        EXPECT_EQ(silent->channels(), heard->channels());
+        EXPECT_EQ(silent->frameCount(), heard->frameCount());
+        EXPECT_EQ(silent->loopStart(), heard->loopStart());
+        EXPECT_EQ(silent->loopEnd(), heard->loopEnd());
+        float peak = 0;
+        for (float sample : silent->samples()) peak = std::max(peak, std::abs(sample));
+        EXPECT_EQ(peak, 0.0f);
+    }
 }
 
 // Played round its loop, a track must sound exactly as if its looped part were written out

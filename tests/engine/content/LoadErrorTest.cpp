@@ -39,6 +39,11 @@ const BrokenCase kBrokenTemplates[] = {
     {"broken/no-resolver", "/components/0/fields/sound", "no resolver is registered"},
     {"broken/narrow-integer", "/components/0/fields/level", "integer out of range"},
     {"broken/bad-scale", "/transform/scale", "expected a number, [x, y] or [x, y, z]"},
+    // Numbers beyond a float's range have no float to become.
+    {"broken/float-too-large", "/components/0/fields/speed", "number out of range"},
+    {"broken/vector-too-large", "/components/0/fields/offset", "expected [x, y]"},
+    {"broken/rotation-too-large", "/transform/rotation", "expected degrees about z"},
+    {"broken/nested-too-deep", "", "is nested deeper than 64 arrays and objects (at byte 119)"},
 };
 
 using LoadErrorTest = ContentTest;

@@ -77,6 +77,24 @@ TEST(CameraRendering, LetterboxBarsStayBackgroundAndSpritesStayInside) {
     EXPECT_EQ(scene.engine.screen.width, 200) << "the backend's size reaches Screen";
 }
 
+TEST(CameraMain, FollowsCamerasAsTheyComeAndGo) {
+    test::RenderTestScene scene; // its camera is tagged MainCamera
+    GameObject* later = GameObject::Create("Later");
+    later->tag = "MainCamera";
+    auto* laterCamera = later->AddComponent<Camera>();
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* inside = GameObject::Create("Inside", holder);
+    auto* insideCamera = inside->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), scene.camera) << "the first tagged camera";
+    scene.camera->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), laterCamera) << "a camera on an inactive object is passed over";
+    GameObject::Destroy(later);
+    scene.engine.Step(0.02f);
+    holder->SetActive(true);
+    EXPECT_EQ(Camera::main(), insideCamera) << "a destroyed camera is gone; one that wakes is found";
+}
+
 TEST(CameraMain, PrefersTheTaggedEnabledCamera) {
     test::RenderTestScene scene; // its camera is tagged MainCamera
     GameObject* other = GameObject::Create("Other");

@@ -128,6 +128,47 @@ TEST(PersistentFolderTest, MoveAsidePicksAFreeName) {
     EXPECT_EQ(TempFolder::ReadText(temp / "settings.json.broken"), "first");
 }
 
+TEST(PersistentFolderTest, LeftoverTemporariesOfOneFileAreRemovedAndNothingElse) {
+    TempFolder temp;
+    PersistentFolder folder(temp.path());
+    int removed = -1;
+    std::string error;
+    EXPECT_TRUE(folder.RemoveLeftoverTemporaries("save.dat", removed, error)) << "no folder yet: " << error;
+    EXPECT_EQ(removed, 0);
+
+    for (const char* name : {"save.dat", ".save.dat.tmp-a1B2c3", ".save.dat.tmp-zzzzzz", "save.dat.broken",
+                             ".settings.json.tmp-a1B2c3", ".save.dat2.tmp-a1B2c3", "x.save.dat.tmp-a1B2c3"})
+        TempFolder::WriteText(temp / name, name);
+    ASSERT_TRUE(folder.RemoveLeftoverTemporaries("save.dat", removed, error)) << error;
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(temp.FileNames(), (std::vector<std::string>{".save.dat2.tmp-a1B2c3", ".settings.json.tmp-a1B2c3",
+                                                          "save.dat", "save.dat.broken", "x.save.dat.tmp-a1B2c3"}));
+    EXPECT_EQ(TempFolder::ReadText(temp / "save.dat"), "save.dat");
+    EXPECT_FALSE(folder.RemoveLeftoverTemporaries("../save.dat", removed, error));
+}
+
+TEST(PersistentFolderTest, AFileOverTheReadLimitIsRefusedUnread) {
+    TempFolder temp;
+    PersistentFolder folder(temp.path());
+    TempFolder::WriteText(temp / "ten.bin", std::string(10, 'x'));
+    struct Case {
+        size_t limit;
+        bool read;
+    };
+    for (Case c : {Case{10, true}, Case{9, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.limit);
+        std::vector<uint8_t> bytes{1, 2, 3};
+        std::string error;
+        EXPECT_EQ(folder.Read("ten.bin", bytes, error, c.limit), c.read);
+        if (c.read) {
+            EXPECT_EQ(bytes.size(), 10u);
+        } else {
+            EXPECT_EQ(error, "'" + (temp / "ten.bin") + "' is larger than the " + std::to_string(c.limit) +
+                                 " bytes allowed");
+        }
+    }
+}
+
 TEST(PersistentFolderTest, DefaultsToTheApplicationsFolder) {
     Engine engine{EngineOptions{.logToStderr = false, .readEnvironment = false}};
     engine.application.persistentDataPath = "/somewhere/given/by/data-dir";

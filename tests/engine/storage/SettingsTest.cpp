@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/FaultInjectingFileSystem.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/SettingsFile.h"
 #include "tests/support/TempFolder.h"
 
 using namespace qv;
@@ -157,6 +158,28 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndTheNewValues) {
     EXPECT_EQ(Fresh().GetInt("level"), 2);
 }
 
+TEST_F(SettingsTest, AFileTooLargeToReadIsKeptAsideUnread) {
+    std::string huge(SettingsFile::kMaxBytes + 1, ' ');
+    TempFolder::WriteText(file, huge);
+    Settings settings = Fresh();
+    EXPECT_EQ(settings.GetInt("level", 7), 7);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].text, "Settings file '" + file + "' is broken: '" + file + "' is larger than the " +
+                                      std::to_string(SettingsFile::kMaxBytes) +
+                                      " bytes allowed; it was moved to 'settings.json.broken' and the "
+                                      "defaults are used");
+    EXPECT_EQ(TempFolder::ReadText(temp / "settings.json.broken").size(), huge.size());
+}
+
+TEST_F(SettingsTest, TemporariesOfAnInterruptedSaveAreRemovedAtTheFirstRead) {
+    TempFolder::WriteText(file, R"({"ints": {"level": 4}})");
+    TempFolder::WriteText(temp / ".settings.json.tmp-Ab12Cd", R"({"ints": {"lev)");
+    Settings settings = Fresh();
+    EXPECT_EQ(settings.GetInt("level"), 4);
+    EXPECT_EQ(temp.FileNames(), std::vector<std::string>{"settings.json"});
+    EXPECT_TRUE(log->lines.empty());
+}
+
 TEST_F(SettingsTest, TheEngineOwnsOneStoreInTheApplicationsFolder) {
     engine.application.persistentDataPath = temp / "from-data-dir";
     Settings& settings = engine.System<Settings>();
@@ -227,7 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"KeyInTwoSections", R"({"ints": {"level": 1}, "strings": {"level": "x"}})",
                    "key \"level\" is in both \"ints\" and \"strings\""},
         BrokenFile{"NewerFormat", R"({"format": 2, "ints": {}})",
-                   "\"format\" is 2, but this build reads format 1"}),
+                   "\"format\" is 2, but this build reads format 1"},
+        BrokenFile{"NumberTooLargeForADouble", R"({"floats": {"volume": 1e400}})",
+                   "it is not valid JSON (a number is too large)"},
+        BrokenFile{"NestedTooDeep", R"({"strings": )" + std::string(20, '[') + std::string(20, ']') + "}",
+                   "it is nested deeper than 16 arrays and objects (at byte 27)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

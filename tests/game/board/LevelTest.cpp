@@ -119,6 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"bad_token", LevelText(R"(". . . . .", ". X . . .", ". . . . .", ". . . . .")"), "resources[1]"},
         RefusalCase{"six_towers", LevelText(kRows, "", R"("towers": [0, 0, 0, 0, 0, 0])"), "settings.towers"},
         RefusalCase{"tower_type_7", LevelText(kRows, "", R"("towers": [7])"), "settings.towers[0]"},
+        // Beyond the signed 64-bit range: must not wrap around to -1, "no tower".
+        RefusalCase{"tower_type_past_64_bits", LevelText(kRows, "", R"("towers": [18446744073709551615])"),
+                    "settings.towers[0]"},
+        RefusalCase{"cell_past_64_bits", WithPieces(R"({"kind": "rocks", "at": [18446744073709551615, 0]})"),
+                    "pieces[0].at"},
+        RefusalCase{"nested_too_deep", LevelText(kRows, "", "", ", \"inactiveTiles\": " + std::string(40, '[') +
+                                                                   std::string(40, ']')),
+                    "(file): is nested deeper than 32"},
         RefusalCase{"unknown_setting", LevelText(kRows, "", R"("edgeLoops": true)"), "settings.edgeLoops"},
         RefusalCase{"goal_out_of_range", LevelText(kRows, "", R"("houseGoals": [4])"), "settings.houseGoals[0]"},
         RefusalCase{"four_auto_targets", LevelText(kRows, "", R"("autoMoveTargets": [null, null, null, null])"), "settings.autoMoveTargets"},

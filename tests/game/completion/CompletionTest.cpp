@@ -145,12 +145,15 @@ TEST_F(CompletionTest, CheckSaveWritesTheWinThePackPositionOrOnlyTheCollectibles
         int32_t wantWon1;
         int32_t wantStrawberry1;
         int32_t wantWinter;
+        bool inCatalogue = true;
     };
     const Case cases[] = {
         {"main level", Pack::UNDEFINED, -1, false, 0, 1, 0, 0},
         {"main level with its strawberry", Pack::UNDEFINED, -1, false, 1, 1, 1, 0},
         {"warp level", Pack::UNDEFINED, -1, true, 1, -1, 1, 0},
         {"pack level 0", Pack::WINTER, 0, false, 1, -1, 0, 1},
+        // A level opened by file has no record: nothing of it is stored.
+        {"level outside the catalogue", Pack::UNDEFINED, -1, false, 1, -1, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,17 +162,21 @@ TEST_F(CompletionTest, CheckSaveWritesTheWinThePackPositionOrOnlyTheCollectibles
         std::fill(store->towersUsedToWin.begin(), store->towersUsedToWin.end(), -1);
         SaveControl::strawberryGot[1] = 0;
         gm->currentLvl = 1;
+        gm->currentLvlData = c.inCatalogue ? app->GetLevelFromAll("C1") : nullptr;
         gm->currentLvlPack = c.pack;
         gm->currentSpecialLvl = c.special;
         gm->warpzone = c.warpzone;
         GameManager::strawberryGot = c.strawberry;
+        store->Save();
         GameManager::languageChosen = 3;
         completion->CheckSave(*gm);
         PlayerData saved = Saved();
         EXPECT_EQ(saved.towersUsedToWin.at(1), c.wantWon1);
         EXPECT_EQ(Entry(saved.strawberryGot, 1), c.wantStrawberry1);
         EXPECT_EQ(saved.winterLevelUnlocked, c.wantWinter);
-        EXPECT_EQ(saved.languageChosen, 3);
+        if (c.inCatalogue) {
+            EXPECT_EQ(saved.languageChosen, 3);
+        }
     }
 }
 

@@ -38,9 +38,10 @@ bool OpenTrayScene(qv::Engine& engine, BoardTemplates& templates) {
     qv::GameObject* restart = library.Instantiate("controls/restart_gate", root);
     qv::GameObject* events = library.Instantiate("controls/event_system", root);
     if (!camera || !tray || !gate || !restart || !events) return false;
-    tray->transform().SetPosition({-4.05f, 0, 0});
-    gate->transform().SetPosition({-4.05f, -1.95f, 0});
-    restart->transform().SetPosition({4.2f, -1.95f, 0});
+    // Where assets/scenes/game.json puts them.
+    tray->transform().SetPosition({-4.05f, -0.2f, 0});
+    gate->transform().SetPosition({-4.05f, -2.15f, 0});
+    restart->transform().SetPosition({4.2f, -2.15f, 0});
     gm->boxController = tray->GetComponent<BoxController>();
     gm->towerButton = gate->GetComponentInChildren<EventTriggerProxy>();
     gm->towerspawner = spawner;

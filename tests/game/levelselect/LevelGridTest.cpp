@@ -198,12 +198,15 @@ TEST_F(LevelSelectTest, ClickingAnOpenLevelLoadsItsSceneOfTheShownPage) {
     Click(*Button(3));
     ASSERT_EQ(loadedScenes.size(), 1u);
     EXPECT_EQ(loadedScenes.back(), "LVL3");
+    EXPECT_FALSE(menu->LevelsShown()) << "the level select goes once a level is chosen";
 
+    OpenLevels();
     menu->ChangeLevelPage(1);
     Click(*Button(2));
     EXPECT_EQ(loadedScenes.back(), "LVL20");
 
     // A locked button does nothing; neither does the level being played.
+    OpenLevels();
     size_t before = loadedScenes.size();
     Click(*Button(17)); // level 35, locked
     GameManager::levelSelectPage = 0;

@@ -200,6 +200,7 @@ TEST_F(ProgressTest, ADamagedFileIsKeptAsideAndTheDefaultsLoad) {
         {"a field of the wrong type", wrongField.Finish()},
         {"no towersUsedToWin", noTowers.Finish()},
         {"bytes after the record", trailing},
+        {"larger than any save", std::vector<uint8_t>(SaveFile::MAX_BYTES + 1, 0)},
     };
     const std::regex kept(std::string(SAVE_FILE) + R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
     for (const Case& c : cases) {
@@ -225,6 +226,59 @@ TEST_F(ProgressTest, ADamagedFileIsKeptAsideAndTheDefaultsLoad) {
         EXPECT_EQ(SaveControl::LastWonLevel(Reloaded(store)), 1);
         DropStore(store);
     }
+}
+
+TEST_F(ProgressTest, ADamagedFileThatCannotBeMovedAsideIsReadOnceAndNeverWrittenOver) {
+    std::vector<uint8_t> damaged = WonRecord(4).ToBytes();
+    damaged.resize(damaged.size() / 2);
+    WriteBytes(SAVE_FILE, damaged);
+    // A folder that refuses renames, as a read-only one does.
+    auto files = std::make_shared<qv::FaultInjectingFileSystem>();
+    files->faults.failRename = true;
+    SaveControl* store = MakeStore(files);
+    log->Clear();
+
+    for (int question = 0; question < 5; ++question) {
+        EXPECT_EQ(store->LastWonLevel(), 0);
+        EXPECT_EQ(store->CountStrawberries(), 0);
+    }
+    EXPECT_EQ(LogCount("Failed to load player info "), 1u) << "read and reported once per run";
+    EXPECT_EQ(LogCount("couldn't be moved aside"), 1u);
+    store->UpdateSaveStatus(0, 0, 0, 0, 0, true);
+    store->Save();
+    EXPECT_EQ(LogCount("Failed to load player info "), 1u);
+    EXPECT_EQ(LogCount("is damaged and couldn't be moved aside, so it is not written over"), 1u);
+    EXPECT_EQ(ReadBytes(SAVE_FILE), damaged);
+    EXPECT_EQ(FileNames(), std::vector<std::string>{SAVE_FILE});
+
+    // Once the folder takes renames again, the next save keeps the damaged file and writes.
+    files->faults.failRename = false;
+    store->UpdateSaveStatus(1, 0, 0, 0, 0, true);
+    store->Save();
+    std::vector<std::string> names = FileNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], SAVE_FILE);
+    EXPECT_EQ(ReadBytes(names[1]), damaged) << names[1];
+    EXPECT_EQ(SaveControl::LastWonLevel(Reloaded(store)), 2);
+}
+
+TEST_F(ProgressTest, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+    SaveControl* store = MakeStore();
+    store->UpdateSaveStatus(0, 0, 0, 0, 0, true);
+    store->Save();
+    DropStore(store);
+    std::vector<uint8_t> cutOff = WonRecord(2).ToBytes();
+    cutOff.resize(7);
+    WriteBytes(std::string(".") + SAVE_FILE + ".tmp-Q1w2E3", cutOff);
+    WriteBytes(std::string(".") + SAVE_FILE + ".tmp-x9Y8z7", {});
+    WriteBytes(".settings.json.tmp-Q1w2E3", {});
+
+    store = MakeStore();
+    EXPECT_EQ(FileNames().size(), 4u) << "nothing is touched before the first question";
+    log->Clear();
+    EXPECT_EQ(store->LastWonLevel(), 1);
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{".settings.json.tmp-Q1w2E3", SAVE_FILE}));
+    EXPECT_TRUE(log->lines.empty());
 }
 
 TEST_F(ProgressTest, KeptFilesNeverReplaceEachOther) {

@@ -19,7 +19,8 @@
 #include "game/sim/Simulator.h"
 
 // The board model against the game scene: every shipped level is played both ways, through
-// `sim`'s path in the real game scene and through Rules::Apply, and after every action the two
+// `sim` in the real game scene (its move command, and the pointer dragging the tower) and
+// through Rules::Apply, and after every action the two
 // settled boards must agree field by field (each cell's power and blocking, each house's units
 // and power, each mine, the win, the turn and the tray).
 
@@ -40,12 +41,16 @@ std::vector<std::string> ShippedLevels() {
 // One level open in the scene, beside the model's board of the same level.
 class Pair {
 public:
-    explicit Pair(const std::string& scene) : path_((fs::path(QUORVANE_ASSETS) / "levels" / (scene + ".json")).string()) {}
+    // With `pointer`, sim's placements drag the tower with the pointer as a hand does, instead of
+    // going through the move command.
+    Pair(const std::string& scene, bool pointer)
+        : path_((fs::path(QUORVANE_ASSETS) / "levels" / (scene + ".json")).string()), pointer_(pointer) {}
 
     void Open() {
         SimOptions options;
         options.assets = QUORVANE_ASSETS;
         options.levelFile = path_;
+        options.pointer = pointer_;
         sim_.reset();
         sim_ = std::make_unique<Simulator>(options);
         std::string error;
@@ -153,6 +158,7 @@ private:
     }
 
     std::string path_;
+    bool pointer_ = false;
     std::unique_ptr<Simulator> sim_;
     rules::LevelRules rules_;
     Board opening_, board_;
@@ -194,7 +200,7 @@ void Walk(Pair& pair, std::vector<int>& path, int& mismatches) {
 }
 
 TEST_P(ModelScene, EveryPlacementOrderEndsAlike) {
-    Pair pair(GetParam());
+    Pair pair(GetParam(), false);
     ASSERT_NO_FATAL_FAILURE(pair.Open());
     EXPECT_SAME(pair, "open");
     std::vector<int> path;
@@ -202,11 +208,12 @@ TEST_P(ModelScene, EveryPlacementOrderEndsAlike) {
     Walk(pair, path, mismatches);
 }
 
-// Seeded random play: placements (mostly on cells that take a tower), undos and restarts.
+// Seeded random play with the pointer: placements dragged from the tower button (mostly onto
+// cells that take a tower), undos and restarts.
 TEST_P(ModelScene, RandomPlayEndsAlike) {
     constexpr int kSequences = 6;
     constexpr int kActions = 8;
-    Pair pair(GetParam());
+    Pair pair(GetParam(), true);
     ASSERT_NO_FATAL_FAILURE(pair.Open());
     std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(GetParam())));
     for (int sequence = 0; sequence < kSequences; ++sequence) {

@@ -26,6 +26,15 @@ TEST(SimActionTest, ScriptsAreSplitAtSemicolonsWithBlanksIgnored) {
     EXPECT_EQ(a[5].text, "key Escape");
 }
 
+TEST(SimActionTest, AClickNamesTheInterfaceObjectWithItsBlanks) {
+    std::string error;
+    auto a = SimAction::Parse("click   Level  3", error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->kind, SimAction::Kind::Click);
+    EXPECT_EQ(a->target, "Level 3");
+    EXPECT_EQ(a->text, "click Level 3");
+}
+
 TEST(SimActionTest, AnEmptyScriptHasNoActions) {
     std::string error;
     auto actions = SimAction::ParseList(" ; ", error);
@@ -53,6 +62,8 @@ TEST(SimActionTest, MalformedActionsAreRefusedWithTheActionNamed) {
         "place 1.5 0",  // cells are whole
         "drop a 1",
         "drop 1",
+        "drop 1e300 0", // beyond a float
+        "drop 0 -2e6",  // far off the board
         "undo now",
         "restart 1",
         "wait",
@@ -62,6 +73,7 @@ TEST(SimActionTest, MalformedActionsAreRefusedWithTheActionNamed) {
         "key",
         "key Space",
         "key w",        // keys are named as listed
+        "click",        // a click names what it clicks
     };
     for (const char* text : bad) {
         std::string error;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/i18n/SystemLanguage.h"
+
+// The game's few texts that are not drawn into the artwork, one dictionary per key.
+enum class TextKey {
+    endingEnd,
+    TAVROwork,
+    MESLINwork,
+    ORDEKwork,
+    VUNDIwork,
+    RESET_PROGRESS,
+    YEAR_PREFIX,
+    YEAR_SUFFIX,
+    END_SCREEN_1ST_LINE,
+    END_SCREEN_2ND_LINE,
+    ratePromptTitle,
+    ratePromptMessage,
+    ratePromptOkay,
+    ratePromptLater,
+    ratePromptNo,
+};
+
+// Decides the language in force (the player's stored choice, else the device's language) and
+// gives each text in it. The dictionaries come from assets/i18n, one file per language, read
+// once at start; Arabic is stored already joined for right-to-left display.
+class LanguageManager {
+public:
+    // One text per language, in the dictionaries' fixed language order; a language whose file
+    // gives the key no text of its own has no entry and falls back to English.
+    using Dictionary = std::vector<std::pair<SystemLanguage, std::string>>;
+
+    static constexpr SystemLanguage HINDI = SystemLanguage::Hindi;
+    // The languages the player can pick, by id (what the progress store keeps).
+    static constexpr std::array<SystemLanguage, 13> LANGUAGE_IDS = {
+        SystemLanguage::English, SystemLanguage::Italian,    SystemLanguage::Spanish, SystemLanguage::German,
+        SystemLanguage::Polish,  SystemLanguage::French,     SystemLanguage::Portuguese, SystemLanguage::Russian,
+        SystemLanguage::Arabic,  SystemLanguage::Hindi,      SystemLanguage::Chinese, SystemLanguage::Korean,
+        SystemLanguage::Japanese};
+    // The order every dictionary keeps its entries in, and the file each comes from.
+    static constexpr std::array<std::pair<SystemLanguage, std::string_view>, 14> DICTIONARY_LANGUAGES = {{
+        {SystemLanguage::English, "en"},   {SystemLanguage::Polish, "pl"},
+        {SystemLanguage::Japanese, "ja"},  {SystemLanguage::French, "fr"},
+        {SystemLanguage::German, "de"},    {SystemLanguage::Korean, "ko"},
+        {SystemLanguage::Italian, "it"},   {SystemLanguage::Russian, "ru"},
+        {SystemLanguage::Arabic, "ar"},    {SystemLanguage::Portuguese, "pt"},
+        {SystemLanguage::Spanish, "es"},   {SystemLanguage::ChineseSimplified, "zh-Hans"},
+        {SystemLanguage::Chinese, "zh"},   {SystemLanguage::Hindi, "hi"},
+    }};
+    static constexpr size_t KEY_COUNT = 15;
+
+    // Reads <assetsFolder>/i18n/*.json. Every key must be in every file (null where the
+    // language has no text of its own); a fault is one line naming the file, the key and the
+    // language. False when any file is broken; the dictionaries are then left as they were.
+    static bool Load(const std::string& assetsFolder, std::vector<std::string>& errors);
+
+    static const Dictionary& Dict(TextKey key);
+    static std::string_view KeyName(TextKey key);
+
+    static SystemLanguage getUserLanguage();
+    static SystemLanguage getUserLanguageForDict(const Dictionary& dict);
+    static std::string GetTranslated(const Dictionary& dict);
+    static std::string GetTranslated(TextKey key) { return GetTranslated(Dict(key)); }
+    // The id of the language in force, or -1 when it is none of the thirteen.
+    static int32_t getUserLanguageId();
+    // The language code a label uses to choose its font ("ja", "zh-cn", "ar", "hi", ...).
+    static std::string LabelLanguage(SystemLanguage language);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+struct LevelFile;
+
+// `quorvane solve`: reads a level file, builds its board model with the game's tower templates
+// and searches the shortest win. Prints the win as a sim action string ("place 2 1; place 0 3"),
+// or with `json` as one object with "actions", "moves", "states" and "seconds". Exit status 0
+// for a win found, 1 for "no solution" (with the number of states proved), 2 for a level that
+// cannot be read or holds a mechanic the board model does not play yet.
+class SolveCommandRun {
+public:
+    static int Run(const std::string& assets, const std::string& levelFile, bool json, std::ostream& out,
+                   std::ostream& err);
+    // What of the level the board model does not play yet, or empty.
+    static std::string Unsupported(const LevelFile& level);
+};

@@ -1,0 +1,57 @@
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/SimRun.h"
+
+namespace {
+
+namespace fs = simrun::fs;
+
+// The whole shipped catalogue: every level solved on the board model and won in the scene.
+TEST(ValidateCommandTest, TheShippedCatalogueHolds) {
+    simrun::Result r = simrun::Quorvane("validate", {});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("LVL9: 2 towers, 7 states, shortest 2, winning first moves 1: ok\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("levels solved and won in the game scene"), std::string::npos) << r.out;
+}
+
+// A campaign of one's own where every way a level can fail appears once beside one good level.
+TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
+    fs::path folder = simrun::Scratch("validate");
+    fs::create_directories(folder / "levels");
+    auto level = [&](const std::string& scene, const std::string& resources, const std::string& pieces) {
+        std::ofstream(folder / "levels" / (scene + ".json"))
+            << R"({"format": 1, "scene": ")" << scene << R"(", "settings": {"towers": [0]}, "resources": [)"
+            << resources << R"(], "pieces": )" << pieces << "}";
+    };
+    const std::string plain = R"(". . . . .", ". . . . .", ". . E . .", ". . . . .")";
+    level("Good", plain, R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
+    level("NoWin", plain, R"([{"kind": "house", "at": [4, 3], "needs": [1]}])");
+    level("NoHouse", plain, "[]");
+    // The house stands on an energy field, so it is powered as the level opens.
+    level("WonAtOnce", R"(". . . . .", ". . . . .", ". E E . .", ". . . . .")",
+          R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
+    std::ofstream(folder / "catalogue.json") << R"({"format": 1,
+      "levels": {"Good": {"levelNum": 0, "sceneName": "Good"}, "NoWin": {"levelNum": 1, "sceneName": "NoWin"},
+                 "NoHouse": {"levelNum": 2, "sceneName": "NoHouse"}, "WonAtOnce": {"levelNum": 3, "sceneName": "WonAtOnce"},
+                 "Lost": {"levelNum": 4, "sceneName": "Lost"}},
+      "lists": {"main": ["Good", "NoWin", "NoHouse", "WonAtOnce", "Lost"]},
+      "build": {"mainLevelList": "main"}, "app": {}})";
+    simrun::Result r = simrun::Quorvane(
+        "validate", {"--catalogue", (folder / "catalogue.json").string(), "--levels", (folder / "levels").string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("Good: 1 towers, 2 states, shortest 1, winning first moves 1: ok"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("NoWin: 1 towers, 2 states: FAILS: has no solution"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("NoHouse: FAILS: has no house to power"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("WonAtOnce: FAILS: is won before any move"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Lost: FAILS: its scene 'Lost' is neither a level file nor a scene of the game"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("validate: 4 of 5 entries fail: Lost NoHouse NoWin WonAtOnce"), std::string::npos) << r.out;
+    fs::remove_all(folder);
+}
+
+} // namespace

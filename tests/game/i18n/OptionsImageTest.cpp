@@ -1,0 +1,44 @@
+#include <string>
+
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/game/levelselect/LevelSelectFixture.h"
+#include "tests/support/ImageCompare.h"
+
+// The options window of the real menus in the scripts that need their own fonts and shaping:
+// Arabic joined and right to left, Hindi's conjuncts, Japanese kana and kanji.
+
+namespace {
+
+// Channels further apart than this count as different: font builds move text edges a little.
+constexpr int kChannelTolerance = 48;
+constexpr double kMaxDifferentShare = 0.01;
+
+class OptionsImageTest : public LevelSelectTest {};
+
+TEST_F(OptionsImageTest, OptionsInScriptsOfTheirOwn) {
+    struct Case {
+        int32_t language;
+        const char* image;
+    };
+    const Case cases[] = {{8, "options_arabic"}, {9, "options_hindi"}, {12, "options_japanese"}};
+    auto backend = qv::OffscreenBackend::Create(1280, 720);
+    ASSERT_NE(backend, nullptr);
+    engine->System<qv::RenderSystem>().SetBackend(std::move(backend));
+    MakeStore(Record(5));
+    gm->currentLvl = 4;
+    MakeMenus();
+    menu->ShowOptions();
+    runner->RunFor(0.4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        menu->ClickLanguage(c.language);
+        runner->RunFor(0.1);
+        auto& render = engine->System<qv::RenderSystem>();
+        render.RenderFrame();
+        qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), std::string(c.image) + ".png",
+                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+    }
+}
+
+} // namespace
