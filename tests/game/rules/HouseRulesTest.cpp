@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HouseCase{"creepedNeverPowered", R"("needs": [1], "creep": true)", 3, 0, false, 0b0},
                       HouseCase{"ignoreTypeCounts", R"("needs": [1, 1], "ignoreType": true)", 0, 2, true, 0b0},
                       HouseCase{"ignoreTypeShort", R"("needs": [1, 1], "ignoreType": true)", 1, 0, false, 0b0},
-                      HouseCase{"fourNeedsCountOnly", R"("needs": [1, 1, 1, 1])", 0, 4, true, 0b0}),
+                      HouseCase{"fourNeedsCountOnly", R"("needs": [1, 1, 1, 1], "ignoreType": true)", 0, 4, true, 0b0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A house counts every unit that reaches its cell, wanted or not, in the order of arrival.
