@@ -99,7 +99,7 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.Read("isHouseBuildingLevel", c.isHouseBuildingLevel);
         f.Read("houseGoals", c.houseGoals);
     });
-    r.Register<ToggleRocks>("ToggleRocks", [](ToggleRocks& c, qv::FieldReader& f) { f.Read("blocking", c.blocking); });
+    r.Register<ToggleRocks>("ToggleRocks", [](ToggleRocks& c, qv::FieldReader& f) { f.Read("areBlocking", c.areBlocking); });
     r.Register<EnemyCrystal>("EnemyCrystal");
     r.Register<WarpScript>("WarpScript", [](WarpScript& c, qv::FieldReader& f) { f.Read("number", c.number); });
     r.Register<WarpSwitch>("WarpSwitch", [](WarpSwitch& c, qv::FieldReader& f) {

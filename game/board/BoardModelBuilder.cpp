@@ -72,6 +72,14 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
     r.trayBoxes = static_cast<uint8_t>(BoxController::POOL_SIZE);
     r.edgeLoop = level.edgeLoop;
     r.houseBuilding = level.isHouseBuildingLevel;
+    if (level.houseGoals.size() > rules::LevelRules::kMaxGoals)
+        return fail("settings.houseGoals", "has more than " + std::to_string(rules::LevelRules::kMaxGoals) +
+                                               " goals, more than the goal panel shows");
+    r.goals = {};
+    r.goalCount = static_cast<uint8_t>(level.houseGoals.size());
+    for (size_t g = 0; g < level.houseGoals.size(); ++g) r.goals[g] = static_cast<int8_t>(level.houseGoals[g]);
+    // As the level settings count them: every tower of a looping tray is 20.
+    r.allTowers = level.loopTowers ? 20 : r.sequenceCount;
     r.creepInterface = level.creepInterface;
     r.windX = static_cast<int8_t>(std::trunc(level.windDirection.x));
     r.windY = static_cast<int8_t>(std::trunc(level.windDirection.y));

@@ -161,7 +161,7 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
                 sw->forceEnabled = p.forceEnabled;
             }
         } else if (k == "toggleRocks") {
-            if (auto* rocks = piece->GetComponent<ToggleRocks>()) rocks->blocking = p.blocking;
+            if (auto* rocks = piece->GetComponent<ToggleRocks>()) rocks->areBlocking = p.blocking;
             piece->tag = p.blocking ? "Blocker" : "Untagged";
         } else if (k == "mine") {
             auto* tower = piece->GetComponent<TowerScript>();

@@ -175,4 +175,3 @@ void Tileset::ShiftResources(int x, int y, bool undo) {
     TileShifter::ShiftResources(*this, x, y, undo);
 }
 
-void Tileset::ToggleRocks(bool) {}

@@ -65,10 +65,13 @@ public:
 
     void ShiftTiles(Tile& from, int x, int y, bool undo);
     void ShiftResources(int x, int y, bool undo);
-    // Placeholder: filled by the special-pieces work (switchable rocks flip after each turn).
-    void ToggleRocks(bool undo);
+    // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
+    // turn passes 0.7 s, an undo 1/15 s).
+    void ToggleRocks(float delay);
 
 private:
+    qv::Routine ToggleRocksDelayed(float delay);
+    void ToggleRocksInternal();
     void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
                        const std::vector<TowerScript::PowerOffset>& pattern);
 };

@@ -1,11 +1,31 @@
 #include "game/board/ToggleRocks.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/Sounds.h"
 
-void ToggleRocks::Awake() { gameObject().tag = blocking ? "Blocker" : "Untagged"; }
+void ToggleRocks::Awake() {
+    renderer = gameObject().GetComponent<qv::SpriteRenderer>();
+    SetBlocking(areBlocking);
+}
 
-// Filled by the special-pieces work.
-void ToggleRocks::Hide() {}
+void ToggleRocks::SetBlocking(bool shouldBlock) {
+    areBlocking = shouldBlock;
+    if (auto* animator = gameObject().GetComponent<qv::Animator>(); animator && animator->HasParameter("on"))
+        animator->SetBool("on", shouldBlock);
+    gameObject().tag = shouldBlock ? "Blocker" : "Untagged";
+}
 
-// Filled by the special-pieces work.
-void ToggleRocks::Show() {}
+void ToggleRocks::ToggleState() {
+    SetBlocking(!areBlocking);
+    if (renderer && renderer->enabled()) Sounds::PlaySpikes();
+}
+
+void ToggleRocks::Hide() {
+    if (renderer) renderer->SetEnabled(false);
+}
+
+void ToggleRocks::Show() {
+    if (renderer) renderer->SetEnabled(true);
+}

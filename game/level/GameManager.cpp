@@ -684,12 +684,7 @@ qv::Routine GameManager::NextTurnCoo(float delay) {
     co_await qv::Wait{delay};
     UpdateHousesBuiltStatus();
     NextTurn();
-    if (tileset) {
-        qv::Ref<Tileset> board = tileset;
-        Invoke("ToggleRocks", 0.7f, [board] {
-            if (board) board->ToggleRocks(false);
-        });
-    }
+    if (tileset) tileset->ToggleRocks(0.7f);
     const float t = std::max(restartButtonLockTimer, kLockRounding);
     timeToSave = t;
     co_await qv::Wait{t};
@@ -776,12 +771,7 @@ void GameManager::restartSingle() {
     }
     restartUsed = true;
     buildTowerButtonLockTime += 0.22f;
-    if (tileset) {
-        qv::Ref<Tileset> board = tileset;
-        Invoke("ToggleRocksBack", 1.0f / 15.0f, [board] {
-            if (board) board->ToggleRocks(true);
-        });
-    }
+    if (tileset) tileset->ToggleRocks(1.0f / 15.0f);
     if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
     nextTurnRoutine = {};
     // A turn stopped before it settled takes no snapshot afterwards.

@@ -1,5 +1,6 @@
 #include "game/rules/Board.h"
 
+#include "game/rules/Goals.h"
 #include "game/rules/PieceTable.h"
 
 namespace rules {
@@ -76,8 +77,10 @@ int Board::Offered() const {
 }
 
 bool Board::IsWon() const {
-    // House-building levels are won by their goals, which the model does not hold yet.
-    if (!level || level->houseBuilding || houseCount == 0) return false;
+    if (!level) return false;
+    // A house-building level is won by its goals, once every tower of the tray is built.
+    if (level->houseBuilding) return built == level->allTowers && Goals::AllMet(*this);
+    if (houseCount == 0) return false;
     for (int h = 0; h < houseCount; ++h) {
         if (level->houses[static_cast<size_t>(h)].warpSwitch) continue;
         if (!HousePowered(h)) return false;

@@ -104,6 +104,9 @@ struct Board {
     uint8_t LitMarkers(int house) const;
     int MineAt(int cell) const { return cells[static_cast<size_t>(cell)].mine - 1; }
 
+    // A warp took the player's tower: the level is being left, no move follows.
+    bool InWarp() const { return enteredWarp != kNone; }
+
     // The tower type the tray offers now, or kNone when none is left.
     int Offered() const;
     bool IsWon() const;

@@ -19,6 +19,7 @@ struct LevelRules {
     static constexpr int kMaxHouses = 20;
     static constexpr int kMaxMines = 20;
     static constexpr int kMaxNeeds = 8;
+    static constexpr int kMaxGoals = 8;
 
     struct HouseNeeds {
         std::array<int8_t, kMaxNeeds> needs{}; // 1 energy, -1 water, in marker order
@@ -50,6 +51,12 @@ struct LevelRules {
 
     bool edgeLoop = false;
     bool houseBuilding = false;
+    // A house-building level's goals (house levels 1 to 3), in panel order.
+    std::array<int8_t, kMaxGoals> goals{};
+    uint8_t goalCount = 0;
+    // Towers the player must have built before a house-building level counts as won: the
+    // tray's slots, or 20 for a looping tray.
+    uint8_t allTowers = 0;
     bool creepInterface = false;
     int8_t windX = 0, windY = 0;
 

@@ -11,6 +11,7 @@ const char* ReasonOf(Refusal refusal) {
     case Refusal::EnemyInRange: return "the tower's power would reach an enemy crystal";
     case Refusal::NothingOffered: return "the tray has no tower left";
     case Refusal::LevelWon: return "the level is won";
+    case Refusal::WarpTaken: return "a warp took the tower: the level is being left";
     }
     return "";
 }

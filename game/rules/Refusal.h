@@ -15,6 +15,7 @@ enum class Refusal : uint8_t {
     EnemyInRange,  // R4: the tower's power, following mines, would reach an enemy crystal
     NothingOffered, // the tray has no tower left
     LevelWon,       // the level is won: no more moves
+    WarpTaken,      // a warp took the last tower: the level is being left
 };
 
 // The outcome of checking a placement: the refusal, the cell it concerns, and for R4 the

@@ -41,6 +41,10 @@ CheckResult Rules::Check(const Board& board, const Placement& move) {
         result.refusal = Refusal::LevelWon;
         return result;
     }
+    if (board.InWarp()) {
+        result.refusal = Refusal::WarpTaken;
+        return result;
+    }
     const int type = board.Offered();
     if (type == Board::kNone || type >= board.level->towerKindCount) {
         result.refusal = Refusal::NothingOffered;

@@ -24,6 +24,7 @@ struct TurnEvent {
         ObstaclesCleared,   // cell: a bomb cleared rocks, crystals or creep there
         TowerGone,          // cell: the bomb tower left the board
         RocksToggled,       // every switchable rock flipped
+        WarpOpened,         // cell, index = house: a powered warp switch gave way to a warp entrance
     };
 
     Kind kind = Kind::TowerBuilt;

@@ -173,9 +173,10 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
 void TurnPlay::Deliver(int house, int power, float delay) {
     Board::House& h = board_.houses[static_cast<size_t>(house)];
     if (!events_) {
-        // Without events only the count matters.
+        // Without events only the count matters, and whether a warp switch opened.
         uint8_t& count = power > 0 ? h.energy : h.water;
         if (count < 255) ++count;
+        OpenWarp(house, delay);
         return;
     }
     const LevelRules::HouseNeeds& needs = board_.level->houses[static_cast<size_t>(house)];
@@ -203,6 +204,7 @@ void TurnPlay::Deliver(int house, int power, float delay) {
         if (!(litAfter & bit) && (litBefore & bit)) Emit(TurnEvent::Kind::MarkerOut, h.cell, delay, 0, house, i);
     }
     if (!wasPowered && board_.HousePowered(house)) Emit(TurnEvent::Kind::HousePowered, h.cell, delay, 0, house);
+    OpenWarp(house, delay);
 }
 
 bool TurnPlay::Chained(int mine, int other) const {

@@ -40,6 +40,8 @@ private:
     int Targets(int origin, const Pattern& pattern, int8_t* out) const;
     void PowerChange(int cell, int source, int power, float delay);
     void Deliver(int house, int power, float delay);
+    // A warp switch whose house is powered opens its warp (Warps.cpp).
+    void OpenWarp(int house, float delay);
     void MinePowerChange(int mine, int source, int power, float delay);
     bool Chained(int mine, int other) const;
     void FireMine(int mine, float delay);
