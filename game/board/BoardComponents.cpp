@@ -22,6 +22,7 @@
 #include "game/board/Tileset.h"
 #include "game/board/ToggleRocks.h"
 #include "game/board/TowerScript.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/board/WarpScript.h"
 #include "game/board/WarpSwitch.h"
 #include "game/board/Worm.h"
@@ -101,10 +102,16 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
     });
     r.Register<ToggleRocks>("ToggleRocks", [](ToggleRocks& c, qv::FieldReader& f) { f.Read("areBlocking", c.areBlocking); });
     r.Register<EnemyCrystal>("EnemyCrystal");
-    r.Register<WarpScript>("WarpScript", [](WarpScript& c, qv::FieldReader& f) { f.Read("number", c.number); });
+    r.Register<WarpScript>("WarpScript", [](WarpScript& c, qv::FieldReader& f) {
+        f.Read("warpZoneNumber", c.warpZoneNumber);
+        f.Read("volumeMusic", c.volumeMusic);
+        f.ReadComponentRef("parts", c.parts);
+    });
     r.Register<WarpSwitch>("WarpSwitch", [](WarpSwitch& c, qv::FieldReader& f) {
-        f.Read("number", c.number);
-        f.Read("forceEnabled", c.forceEnabled);
+        f.Read("warpZoneNumber", c.warpZoneNumber);
+        f.Read("forceSwitchEnabled", c.forceSwitchEnabled);
+        f.ReadTemplate("warpObject", c.warpObject);
+        f.ReadTemplate("dustFx", c.dustFx);
     });
     r.Register<Stoney>("Stoney");
     r.Register<StoneySwitchScript>("StoneySwitchScript");

@@ -157,8 +157,8 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
                 house->ignorResourceType = p.ignoreType;
                 if (p.rocket && !piece->GetComponent<RocketScript>()) piece->AddComponent<RocketScript>();
             } else if (auto* sw = piece->GetComponent<WarpSwitch>()) {
-                sw->number = p.number;
-                sw->forceEnabled = p.forceEnabled;
+                sw->warpZoneNumber = p.number;
+                sw->forceSwitchEnabled = p.forceEnabled;
             }
         } else if (k == "toggleRocks") {
             if (auto* rocks = piece->GetComponent<ToggleRocks>()) rocks->areBlocking = p.blocking;
@@ -172,7 +172,7 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
             tower->id = 7;
             tower->powerOffsets = p.pattern;
         } else if (k == "warp") {
-            if (auto* warp = piece->GetComponent<WarpScript>()) warp->number = p.number;
+            if (auto* warp = piece->GetComponent<WarpScript>()) warp->warpZoneNumber = p.number;
         }
     }
     for (const LevelFile::Cell& c : level.inactiveTiles) cells[c.x][c.y]->SetActive(false);

@@ -1,4 +1,8 @@
 #include "game/board/RocketScript.h"
 
-// Filled by the special-pieces work.
-void RocketScript::Power() {}
+#include "engine/core/GameObject.h"
+
+void RocketScript::Power() {
+    if (exhaust) exhaust->SetActive(true);
+    if (shadow) shadow->SetActive(false);
+}

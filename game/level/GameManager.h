@@ -28,6 +28,7 @@ class BoxController;
 class EventTriggerProxy;
 class LevelData;
 class LVLsettings;
+class houseBuildingManager;
 class SnowEffectController;
 class Tile;
 class Tileset;
@@ -168,6 +169,8 @@ public:
     std::array<qv::Ref<qv::GameObject>, 5> intermission{};
     qv::Ref<qv::GameObject> textStrawberriesFinal;
     qv::Ref<qv::GameObject> warpdoneanim;
+    // The goal panel of house-building levels.
+    qv::Ref<houseBuildingManager> _houseBuildingManager;
     qv::Ref<qv::GameObject> leftPanel;
     TemplateRef warpCutscenePrefab;
     TemplateRef creepedUIPrefab;

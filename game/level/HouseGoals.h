@@ -5,11 +5,11 @@
 
 class GameManager;
 
-// The house-building goal display the level controller talks to. Placeholder: filled by the
-// house-building goals work; until then no goal is ever met.
+// The level controller's way to its goal panel (`_houseBuildingManager`); without a panel no
+// goal can be shown, and a level with goals is never met.
 class HouseGoals {
 public:
-    static void HideGoals(GameManager&) {}
-    static void PassGoals(GameManager&, const std::vector<int32_t>&) {}
-    static bool UpdateGoalStatus(GameManager&, const std::vector<int32_t>&) { return false; }
+    static void HideGoals(GameManager& gm);
+    static void PassGoals(GameManager& gm, const std::vector<int32_t>& goals);
+    static bool UpdateGoalStatus(GameManager& gm, const std::vector<int32_t>& houseLevels);
 };

@@ -11,6 +11,8 @@
 #include "game/controls/EventTriggerProxy.h"
 #include "game/level/FullRestart.h"
 #include "game/level/GameManager.h"
+#include "game/level/HouseBuildingManager.h"
+#include "game/level/HouseGoalScript.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ void ReadGameManager(GameManager& c, qv::FieldReader& f) {
         f.ReadObjectRef("intermission" + std::to_string(i), c.intermission[i]);
     f.ReadObjectRef("textStrawberriesFinal", c.textStrawberriesFinal);
     f.ReadObjectRef("warpdoneanim", c.warpdoneanim);
+    f.ReadComponentRef("_houseBuildingManager", c._houseBuildingManager);
     f.ReadObjectRef("leftPanel", c.leftPanel);
     f.ReadTemplate("warpCutscenePrefab", c.warpCutscenePrefab);
     f.ReadTemplate("creepedUIPrefab", c.creepedUIPrefab);
@@ -78,6 +81,16 @@ void ReadGameManager(GameManager& c, qv::FieldReader& f) {
 
 void LevelComponents::Register(qv::ComponentRegistry& r) {
     r.Register<GameManager>("GameManager", ReadGameManager);
+    r.Register<houseBuildingManager>("houseBuildingManager", [](houseBuildingManager& c, qv::FieldReader& f) {
+        f.ReadComponentRef("houseGoals", c.houseGoals);
+    });
+    r.Register<HouseGoalScript>("HouseGoalScript", [](HouseGoalScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("house1Sprite", c.house1Sprite);
+        f.ReadObjectRef("house2Sprite", c.house2Sprite);
+        f.ReadObjectRef("house3Sprite", c.house3Sprite);
+        f.ReadObjectRef("whiteOverlay", c.whiteOverlay);
+        f.ReadObjectRef("successSprite", c.successSprite);
+    });
     r.Register<FullRestart>("FullRestart",
                             [](FullRestart& c, qv::FieldReader& f) { f.ReadComponentRef("gameManager", c.gameManager); });
 }

@@ -39,6 +39,9 @@
 #include "game/level/LevelSelectMenu.h"
 #include "game/level/PlaceTower.h"
 #include "game/progress/SaveControl.h"
+#include "game/level/HouseBuildingManager.h"
+#include "game/rules/Goals.h"
+#include "game/board/TowerScript.h"
 #include "game/sim/LevelSceneSource.h"
 #include "game/sim/SimState.h"
 
@@ -340,6 +343,33 @@ Simulator::Json Simulator::LevelSelectState() {
     return l;
 }
 
+// Each goal of a house-building level: the house level it asks for, the level of the built house
+// tower that meets it (0 while none does) and whether its icon is lit. The house towers claim
+// the goals as the goal panel counts them, in build order.
+Simulator::Json Simulator::GoalsState(GameManager& gm) {
+    Json goals = Json::array();
+    houseBuildingManager* panel = gm._houseBuildingManager.get();
+    if (!panel) return goals;
+    std::vector<int> counts(panel->goalsNeeded.size(), 0);
+    for (const GameManager::ButtonTowerPair& pair : gm.buildTowers) {
+        TowerScript* ts = pair.tower ? pair.tower->GetComponent<TowerScript>() : nullptr;
+        if (!ts || !ts->collectingPower) continue;
+        for (size_t g = 0; g < counts.size(); ++g)
+            if (counts[g] == 0 && rules::Goals::Fits(panel->goalsNeeded[g], ts->collectedPower)) {
+                counts[g] = ts->collectedPower;
+                break;
+            }
+    }
+    for (size_t g = 0; g < panel->goalsNeeded.size(); ++g) {
+        Json goal;
+        goal["target"] = panel->goalsNeeded[g];
+        goal["count"] = counts[g];
+        goal["met"] = g < panel->oldGoalState.size() && panel->oldGoalState[g] == 1;
+        goals.push_back(std::move(goal));
+    }
+    return goals;
+}
+
 Simulator::Json Simulator::State(const std::string& action) const {
     GameManager* gm = Manager();
     Json s;
@@ -355,6 +385,8 @@ Simulator::Json Simulator::State(const std::string& action) const {
     EventTriggerProxy* button = gm ? gm->towerButton.get() : nullptr;
     int offered = button && !button->locked ? TowerSpawnerPro::TowerTypeOf(button->towerPrefab) : -1;
     s["offered"] = offered >= 0 ? Json(offered) : Json(nullptr);
+
+    if (gm && gm->WinConditionIsHouses) s["goals"] = GoalsState(*gm);
 
     qv::GameObject* boardObject = qv::GameObject::FindWithTag("Tileset");
     if (Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr) {

@@ -51,6 +51,7 @@ public:
     // The state after `action` ("open" for the first one).
     // The level select: shown, the trophy shown, and which pack tabs are open ("levelSelect").
     static Json LevelSelectState();
+    static Json GoalsState(GameManager& gm);
     Json State(const std::string& action) const;
 
     // Plays `frames` more frames and keeps the last one drawn (with SimOptions' picture size

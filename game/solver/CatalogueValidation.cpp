@@ -61,7 +61,7 @@ std::string CheckLevel(const CatalogueValidation::Options& options, const BoardT
     rules::LevelRules levelRules;
     rules::Board opening;
     if (!BoardModelBuilder::Build(*level, templates, 0.6f, 1.2f, levelRules, opening, error)) return error;
-    if (opening.houseCount == 0) return "has no house to power";
+    if (opening.houseCount == 0 && !levelRules.houseBuilding) return "has no house to power";
     if (opening.IsWon()) return "is won before any move";
     Solver::Result result = Solver::Solve(opening);
     int towers = 0;

@@ -22,7 +22,6 @@ std::string SolveCommandRun::Unsupported(const LevelFile& level) {
     for (int type : level.towers)
         if (type == 3 || type == 4) return "shifting towers";
     if (level.windDirection.x != 0 || level.windDirection.y != 0) return "wind";
-    if (level.isHouseBuildingLevel) return "house-building goals";
     if (level.creepInterface) return "creep-interface levels";
     return "";
 }
