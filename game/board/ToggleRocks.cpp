@@ -5,7 +5,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/Sounds.h"
 
-void ToggleRocks::Awake() {
+// In Start, once the rock's animator has set itself up.
+void ToggleRocks::Start() {
     renderer = gameObject().GetComponent<qv::SpriteRenderer>();
     SetBlocking(areBlocking);
 }
@@ -23,9 +24,11 @@ void ToggleRocks::ToggleState() {
 }
 
 void ToggleRocks::Hide() {
+    if (!renderer) renderer = gameObject().GetComponent<qv::SpriteRenderer>();
     if (renderer) renderer->SetEnabled(false);
 }
 
 void ToggleRocks::Show() {
+    if (!renderer) renderer = gameObject().GetComponent<qv::SpriteRenderer>();
     if (renderer) renderer->SetEnabled(true);
 }

@@ -16,7 +16,7 @@ public:
     bool areBlocking = true;
     qv::Ref<qv::SpriteRenderer> renderer;
 
-    void Awake() override;
+    void Start() override;
     void SetBlocking(bool shouldBlock);
     // Flips the rock; a visible rock grinds as it moves.
     void ToggleState();

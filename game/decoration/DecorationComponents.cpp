@@ -10,6 +10,7 @@
 #include "game/decoration/AddToTile.h"
 #include "game/decoration/CloudMove.h"
 #include "game/decoration/GroundSpawner.h"
+#include "game/decoration/TeleporterScript.h"
 #include "game/decoration/RandomAnimation.h"
 #include "game/decoration/RandomCrystalCluster.h"
 #include "game/decoration/RandomStartTime.h"
@@ -31,6 +32,8 @@ std::shared_ptr<const qv::AnimationClip> FindClip(const std::string& name) {
 } // namespace
 
 void DecorationComponents::Register(qv::ComponentRegistry& r) {
+    r.Register<TeleporterScript>("TeleporterScript",
+                                 [](TeleporterScript& c, qv::FieldReader& f) { f.ReadObjectRef("path", c.path); });
     r.Register<CloudMove>("CloudMove", [](CloudMove& c, qv::FieldReader& f) { f.Read("speed", c.speed); });
     r.Register<GroundSpawner>("GroundSpawner", [](GroundSpawner& c, qv::FieldReader& f) {
         f.ReadTemplate("tiles", c.tiles);

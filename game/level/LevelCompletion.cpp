@@ -735,5 +735,6 @@ bool LevelCompletion::ShouldStartWarpCutscene(const GameManager& gm) {
     App* app = Catalogue();
     LevelData* minLevel = app ? app->minLvlToUnlockWarp() : nullptr;
     if (!minLevel || gm.currentLvl < minLevel->levelNum) return false;
-    return gm.tileset->gameObject().GetComponentInChildren<WarpSwitch>() != nullptr;
+    // A switch counts even when its first frame has already put it away.
+    return gm.tileset->gameObject().GetComponentInChildren<WarpSwitch>(true) != nullptr;
 }

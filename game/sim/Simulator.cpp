@@ -406,6 +406,15 @@ Simulator::Json Simulator::State(const std::string& action) const {
             p["lastWonLevel"] = store->LastWonLevel();
             p["strawberries"] = store->CountStrawberries();
             p["warpSwitchesUnlocked"] = store->warpSwitchesUnlocked;
+            // The levels whose warp level was won and whose easter stone was found.
+            auto taken = [](const std::vector<int32_t>& list) {
+                Json levels = Json::array();
+                for (size_t i = 0; i < list.size(); ++i)
+                    if (list[i] > 0) levels.push_back(static_cast<int>(i));
+                return levels;
+            };
+            p["warpsTaken"] = taken(SaveControl::warpGot);
+            p["eastersFound"] = taken(SaveControl::easterGot);
             p["towersBuild"] = store->TowersBuild();
             p["packs"] = {{"winter", store->GetPackLevelUnlocked(App::LevelPack::WINTER)},
                           {"tileShifting", store->GetPackLevelUnlocked(App::LevelPack::TILE_SHIFTING)},

@@ -1,0 +1,35 @@
+#include "game/decoration/TeleporterScript.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/SequenceHandle.h"
+#include "engine/tween/Tweens.h"
+
+void TeleporterScript::Start() {
+    if (path.empty()) {
+        qv::Log::Error("Missing path!");
+        return;
+    }
+    auto* animator = gameObject().GetComponent<qv::Animator>();
+    if (!animator) {
+        qv::Log::Error("Missing animator for random animation");
+        return;
+    }
+    animator->SetInteger("idle", qv::Random::Range(0, 3));
+    const int count = static_cast<int>(path.size());
+    const int first = qv::Random::Range(0, count);
+    auto pointAt = [&](int i) {
+        const qv::GameObject* p = path[static_cast<size_t>(i % count)].get();
+        return p ? p->transform().position() : transform().position();
+    };
+    transform().SetPosition(pointAt(first));
+    // Each leg's time is drawn once, when the loop is made; the last leg closes the loop.
+    qv::SequenceHandle loop = qv::Tweens::NewSequence().SetDelay(qv::Random::Range(0.0f, kStartDelay));
+    for (int i = 1; i <= count; ++i)
+        loop.Append(qv::Tweens::Move(transform(), pointAt(first + i), kLegTime + qv::Random::Range(0.0f, kLegTime))
+                        .SetEase(qv::Ease::InOutSine));
+    loop.SetLoops(-1).SetTarget(&gameObject());
+}
