@@ -12,8 +12,17 @@ struct LevelFile;
 // cannot be read or holds a mechanic the board model does not play yet.
 class SolveCommandRun {
 public:
-    static int Run(const std::string& assets, const std::string& levelFile, bool json, std::ostream& out,
-                   std::ostream& err);
+    struct Options {
+        std::string assets;
+        std::string levelFile;
+        bool json = false;
+        bool all = false;        // list every shortest solution
+        bool firstMoves = false; // count the first placements that begin a shortest win
+        bool widths = false;     // the boards first reached at each depth
+        bool store = false;      // keep the win in solutions/NAME.json beside the level
+    };
+
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
     // What of the level the board model does not play yet, or empty.
     static std::string Unsupported(const LevelFile& level);
 };
