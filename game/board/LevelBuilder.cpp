@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "game/board/BoardModelBuilder.h"
 #include "game/board/HouseScript.h"
-#include "game/board/LevelSource.h"
 #include "game/board/MineScript.h"
 #include "game/board/RocketScript.h"
 #include "game/board/Tile.h"
@@ -99,7 +98,6 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
     settings->isHouseBuildingLevel = level.isHouseBuildingLevel;
     settings->houseGoals = level.houseGoals;
     settings->ComputeAllTowers();
-    root->AddComponent<LevelSource>()->level = level;
 
     qv::GameObject* boardObject = qv::GameObject::Create("Tileset", root);
     boardObject->tag = "Tileset";

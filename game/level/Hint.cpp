@@ -13,16 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardTemplates.h"
-#include "game/board/LevelSource.h"
+#include "game/board/BoardState.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
-#include "game/content/LVLsettings.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
-#include "game/rules/Rules.h"
-#include "game/solver/SolvableLevel.h"
 
 qv::EngineWide<qv::Ref<Hint>> Hint::instance;
 
@@ -37,17 +33,11 @@ constexpr float kGhostBreathsPerSecond = 0.8f;
 // The controller's X button (west).
 constexpr int kHintControllerAction = 6;
 
-// The boards of the visit so far: the opening one, then one per placement; none when the
-// model refuses a placement the scene made (it then has nothing sound to say).
-std::optional<std::vector<rules::Board>> History(const SolvableLevel& level, const std::vector<int>& cells) {
-    std::vector<rules::Board> boards{level.opening};
-    for (int cell : cells) {
-        const rules::Placement move{rules::Board::X(cell), rules::Board::Y(cell)};
-        if (rules::Rules::Check(boards.back(), move)) return std::nullopt;
-        boards.push_back(rules::Rules::Play(boards.back(), move));
-    }
-    return boards;
-}
+// The boards of a visit, copied with the rules they refer to, for a search on another thread.
+struct Visit {
+    rules::LevelRules rules;
+    std::vector<rules::Board> boards;
+};
 
 } // namespace
 
@@ -81,28 +71,17 @@ bool Hint::Show() {
 
 bool Hint::CurrentBoard(std::string& key, std::vector<int>& cells) {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->preparedScene || !GameManager::canDoActions || !gm->lvlmanager || !gm->tileset) return false;
-    const LevelSource* source = gm->lvlmanager->gameObject().GetComponent<LevelSource>();
-    if (!source) return false;
-    if (source != source_) {
-        // A new level: its model, and answers of its own.
-        source_ = source;
+    if (!gm || !gm->preparedScene || !GameManager::canDoActions || !gm->tileset || !gm->tileset->model) return false;
+    const BoardState& model = *gm->tileset->model;
+    if (&model != model_ || model.opening().cells != openingCells_) {
+        // Another level: answers of its own.
+        model_ = &model;
+        openingCells_ = model.opening().cells;
+        ++visit_;
         answers_.clear();
-        level_.reset();
-        std::string error;
-        if (!towers_) {
-            towers_ = std::make_unique<rules::LevelRules>();
-            if (!SolvableLevel::ReadTowers(BoardTemplates::Default(), *towers_, error)) towers_->towerKindCount = 0;
-        }
-        if (towers_->towerKindCount > 0) {
-            rules::LevelRules towers = *towers_;
-            towers.delayPowerFx = gm->delayPowerFx;
-            towers.delayPowerLargeFx = gm->delayPowerLargeFx;
-            level_ = SolvableLevel::Make(source->level, towers, error);
-        }
     }
-    if (!level_) return false;
-    key = source->level.scene + ":";
+    // The board is named by the visit and where its towers stand, in the order they were built.
+    key = std::to_string(visit_) + ":";
     for (const GameManager::ButtonTowerPair& pair : gm->buildTowers) {
         qv::Transform* parent = pair.tower ? pair.tower->transform().parent() : nullptr;
         Tile* tile = parent ? parent->gameObject().GetComponent<Tile>() : nullptr;
@@ -133,10 +112,12 @@ bool Hint::Request() {
         answers_[jobKey_] = job_.get();
     }
     jobKey_ = key;
-    job_ = std::async(std::launch::async, [level = level_, cells] {
-        std::optional<std::vector<rules::Board>> history = History(*level, cells);
-        return history ? HintSearch::Find(*history, kHintStateLimit) : HintAnswer{};
-    });
+    auto visit = std::make_shared<Visit>();
+    visit->rules = model_->levelRules();
+    visit->boards = model_->before();
+    visit->boards.push_back(model_->now());
+    for (rules::Board& board : visit->boards) board.level = &visit->rules;
+    job_ = std::async(std::launch::async, [visit] { return HintSearch::Find(visit->boards, kHintStateLimit); });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <future>
 #include <map>
 #include <memory>
@@ -9,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineWide.h"
 #include "engine/core/Ref.h"
-#include "game/rules/LevelRules.h"
+#include "game/rules/Board.h"
 #include "game/solver/HintSearch.h"
 
 namespace qv {
@@ -17,8 +18,7 @@ class Button;
 class GameObject;
 class Text;
 }
-class LevelSource;
-struct SolvableLevel;
+class BoardState;
 
 // The hint of the level screen: asked by its button, a key or a controller button (all call
 // Hint::Show), it shows the next placement of a shortest win from the board as it stands, as a
@@ -54,16 +54,16 @@ public:
     void OnDestroy() override;
 
 private:
-    // The board model of the level in play and the key of the board as it stands; false when
-    // there is none to reason about.
+    // The key of the board as it stands and the cells of its towers in build order; false when
+    // there is no board model to reason about.
     bool CurrentBoard(std::string& key, std::vector<int>& cells);
     void Present(const HintAnswer& answer, const std::string& key);
     void Hide();
     bool Available();
 
-    std::unique_ptr<rules::LevelRules> towers_;
-    const LevelSource* source_ = nullptr;
-    std::shared_ptr<const SolvableLevel> level_;
+    const BoardState* model_ = nullptr;
+    std::array<rules::Board::Cell, rules::Board::kCells> openingCells_{};
+    int visit_ = 0; // counts the levels met, so that no answer outlives its level
     std::map<std::string, HintAnswer> answers_;
     std::future<HintAnswer> job_;
     std::string jobKey_;
