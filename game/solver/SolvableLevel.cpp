@@ -1,7 +1,6 @@
 #include "game/solver/SolvableLevel.h"
 
 #include "game/board/BoardModelBuilder.h"
-#include "game/solver/SolveCommandRun.h"
 
 bool SolvableLevel::ReadTowers(const BoardTemplates& templates, rules::LevelRules& towers, std::string& error) {
     towers = rules::LevelRules{};
@@ -21,7 +20,7 @@ std::unique_ptr<SolvableLevel> SolvableLevel::Load(const std::string& path, cons
 
 std::unique_ptr<SolvableLevel> SolvableLevel::Make(const LevelFile& file, const rules::LevelRules& towers,
                                                    std::string& error) {
-    if (std::string what = SolveCommandRun::Unsupported(file); !what.empty()) {
+    if (std::string what = BoardModelBuilder::Unplayed(file, towers); !what.empty()) {
         error = file.file + ": the board model does not play " + what + " yet";
         return nullptr;
     }

@@ -3,8 +3,6 @@
 #include <iosfwd>
 #include <string>
 
-struct LevelFile;
-
 // `quorvane solve`: reads a level file, builds its board model with the game's tower templates
 // and searches the shortest win. Prints the win as a sim action string ("place 2 1; place 0 3"),
 // or with `json` as one object with "actions", "moves", "states" and "seconds". Exit status 0
@@ -23,6 +21,4 @@ public:
     };
 
     static int Run(const Options& options, std::ostream& out, std::ostream& err);
-    // What of the level the board model does not play yet, or empty.
-    static std::string Unsupported(const LevelFile& level);
 };
