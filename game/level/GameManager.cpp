@@ -46,6 +46,7 @@
 #include "game/level/LevelSounds.h"
 #include "game/level/LevelSplash.h"
 #include "game/controls/FullScreenTintScript.h"
+#include "game/controls/ReducedFlashing.h"
 #include "game/scenes/QuitOnDoubleEscape.h"
 
 qv::Ref<GameManager> GameManager::instance;
@@ -579,7 +580,7 @@ void GameManager::ReturnTower() {
     if (boxController) boxController->ReturnTower();
 }
 
-void GameManager::ScreenShake(float amount) { shakePower = amount; }
+void GameManager::ScreenShake(float amount) { shakePower = amount * ReducedFlashing::ShakeScale(); }
 
 void GameManager::setLockRestartFor(float time) {
     restartButtonLockTimer = std::max(restartButtonLockTimer, time + kLockRounding);
