@@ -37,6 +37,7 @@
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
 #include "game/controls/BoxController.h"
+#include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/HouseGoals.h"
@@ -46,6 +47,7 @@
 #include "game/level/LevelSounds.h"
 #include "game/level/LevelSplash.h"
 #include "game/controls/FullScreenTintScript.h"
+#include "game/controls/ReducedFlashing.h"
 #include "game/scenes/QuitOnDoubleEscape.h"
 
 qv::Ref<GameManager> GameManager::instance;
@@ -503,18 +505,23 @@ bool GameManager::IsFirstMainLevel() const {
 
 void GameManager::CameraShake() {
     qv::Camera* camera = qv::Camera::main();
+    // The shake moves the camera about the point its fit rests it on.
+    qv::Vec2 rest{0, 0};
+    if (camera) {
+        if (auto* fit = camera->gameObject().GetComponent<CameraFit>()) rest = fit->RestPosition();
+    }
     if (shakePower > 0.01f) {
         shakePower *= 0.65f;
         const float sigma = qv::Random::value() < 0.5f ? -1.0f : 1.0f;
         if (camera) {
             qv::Vec3 p = camera->transform().position();
-            camera->transform().SetPosition({sigma * shakePower, sigma * shakePower, p.z});
+            camera->transform().SetPosition({rest.x + sigma * shakePower, rest.y + sigma * shakePower, p.z});
         }
     } else {
         shakePower = 0;
         if (camera) {
             qv::Vec3 p = camera->transform().position();
-            camera->transform().SetPosition({0, 0, p.z});
+            camera->transform().SetPosition({rest.x, rest.y, p.z});
         }
     }
 }
@@ -579,7 +586,7 @@ void GameManager::ReturnTower() {
     if (boxController) boxController->ReturnTower();
 }
 
-void GameManager::ScreenShake(float amount) { shakePower = amount; }
+void GameManager::ScreenShake(float amount) { shakePower = amount * ReducedFlashing::ShakeScale(); }
 
 void GameManager::setLockRestartFor(float time) {
     restartButtonLockTimer = std::max(restartButtonLockTimer, time + kLockRounding);
