@@ -29,7 +29,10 @@ qv::Routine Tileset::ToggleRocksDelayed(float delay) {
 void Tileset::ToggleRocksInternal() {
     for (const qv::Ref<::ToggleRocks>& rocks : allRocks) {
         if (!rocks) continue;
-        rocks->ToggleState();
+        // The tag already says where the rock is going. An undo soon after a turn overlaps the
+        // turn's own delayed flip; following the tag, rather than flipping blindly, leaves the
+        // rock where the last call put it whichever delay runs out first.
+        if (rocks->areBlocking != rocks->gameObject().CompareTag("Blocker")) rocks->ToggleState();
         if (!TowerSpawnerPro::dragging) continue;
         // A tower held over the board sees the rock's tile, and the tile under it, anew.
         if (Tile* tile = rocks->gameObject().parent() ? rocks->gameObject().parent()->GetComponent<Tile>() : nullptr)

@@ -13,6 +13,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/HouseBuildingManager.h"
 #include "game/level/HouseGoalScript.h"
+#include "game/level/Hint.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -90,6 +92,12 @@ void LevelComponents::Register(qv::ComponentRegistry& r) {
         f.ReadObjectRef("house3Sprite", c.house3Sprite);
         f.ReadObjectRef("whiteOverlay", c.whiteOverlay);
         f.ReadObjectRef("successSprite", c.successSprite);
+    });
+    r.Register<Hint>("Hint", [](Hint& c, qv::FieldReader& f) {
+        f.Read("showSeconds", c.showSeconds);
+        f.ReadComponentRef("button", c.button);
+        f.ReadObjectRef("message", c.message);
+        f.ReadComponentRef("label", c.label);
     });
     r.Register<FullRestart>("FullRestart",
                             [](FullRestart& c, qv::FieldReader& f) { f.ReadComponentRef("gameManager", c.gameManager); });

@@ -13,6 +13,7 @@
 #include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
+#include "game/board/Tileset.h"
 #include "game/level/GameManager.h"
 #include "game/rules/Rules.h"
 #include "game/sim/SimAction.h"
@@ -22,7 +23,8 @@
 // `sim` in the real game scene (its move command, and the pointer dragging the tower) and
 // through Rules::Apply, and after every action the two
 // settled boards must agree field by field (each cell's power and blocking, each house's units
-// and power, each mine, the win, the turn and the tray).
+// and power, each mine, the win, the turn and the tray), and the board model the scene's board
+// holds must be the very board played beside it.
 
 namespace {
 
@@ -95,8 +97,21 @@ public:
     // What differs between the scene and the model, or nothing.
     std::string Differences() const {
         Json s = sim_->State("");
+        // A warp took the tower: the scene has gone on to the warp level.
+        if (board_.InWarp())
+            return s["scene"] != fs::path(path_).stem().string() ? "" : "  the warp took the tower but the level stayed\n";
         std::ostringstream out;
         if (!s.value("settled", false)) out << "  the scene did not settle\n";
+        // The board component's own model went the same way (the boards refer to rules of their
+        // own, so only what they hold is compared).
+        const Tileset* board = sim_->Manager() ? sim_->Manager()->tileset.get() : nullptr;
+        if (!board || !board->model) {
+            out << "  the scene's board holds no model\n";
+        } else {
+            Board scene = board->model->now(), mine = board_;
+            scene.level = mine.level = nullptr;
+            if (!(scene == mine)) out << "  the scene's model differs from the model played beside it\n";
+        }
         Json rows = Json::array();
         for (int y = Board::kHeight - 1; y >= 0; --y) {
             std::string row;
@@ -185,8 +200,9 @@ void Walk(Pair& pair, std::vector<int>& path, int& mismatches) {
         if (!diff.empty()) ++mismatches;
         EXPECT_TRUE(diff.empty()) << trail << "\n" << diff;
         if (accepted) {
-            if (pair.board().IsWon()) {
-                // A won level takes no undo: open it again and replay the way here.
+            if (pair.board().IsWon() || pair.board().InWarp()) {
+                // A won level takes no undo, and a warp leaves the level: open it again and
+                // replay the way here.
                 pair.Open();
                 for (size_t i = 0; i + 1 < path.size(); ++i) pair.Place(Board::X(path[i]), Board::Y(path[i]));
             } else {
@@ -219,9 +235,9 @@ TEST_P(ModelScene, RandomPlayEndsAlike) {
     for (int sequence = 0; sequence < kSequences; ++sequence) {
         std::string trail = "sequence " + std::to_string(sequence) + ":";
         for (int step = 0; step < kActions; ++step) {
-            if (pair.board().IsWon()) {
+            if (pair.board().IsWon() || pair.board().InWarp()) {
                 pair.Open();
-                trail += " (won, opened again)";
+                trail += " (won or warped, opened again)";
             }
             int roll = static_cast<int>(random() % 10);
             if (roll < 6) {
