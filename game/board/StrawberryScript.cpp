@@ -40,6 +40,8 @@ void StrawberryScript::Update() {
 void StrawberryScript::KillMe() {
     if (gotMe) return;
     gotMe = true;
+    // Taken: from now on the tile holds no strawberry, only the burst that follows.
+    gameObject().tag = "Untagged";
     if (sr) sr->sortingLayerName = "Hooks";
     Invoke("Done", kDoneDelay, [this] { Done(); });
     Sounds::PlayStrawberry();

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/Sounds.h"
 #include "game/level/HouseGoalScript.h"
 #include "game/rules/Goals.h"
@@ -28,6 +29,10 @@ void houseBuildingManager::PassGoals(const std::vector<int32_t>& goals) {
         }
         houseGoals[i]->gameObject().SetActive(true);
         houseGoals[i]->SetNeed(goals[i]);
+        // The icons in use sit centred in the panel, each a slot apart.
+        if (auto* rect = houseGoals[i]->gameObject().GetComponent<qv::RectTransform>())
+            rect->anchoredPosition.x =
+                kSlotSpacing * (static_cast<float>(i) - static_cast<float>(goals.size() - 1) / 2.0f);
     }
 }
 

@@ -18,6 +18,8 @@ public:
     std::vector<int32_t> goalsNeeded;
     std::vector<int32_t> oldGoalState; // per goal: 1 met at the last update
     std::vector<int32_t> newGoalState;
+    // Distance between the centres of two icons of the panel.
+    static constexpr float kSlotSpacing = 48;
 
     void PassGoals(const std::vector<int32_t>& goals);
     void HideGoals();

@@ -24,7 +24,8 @@ TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
         const char* level;
         const char* year; // on the loading screen
     };
-    const Case cases[] = {{0, "LVL0", "YEAR  1"}, {3, "LVL3", "YEAR  4"}, {10, "LVL0", "YEAR  1"}};
+    // 100: every level number won, past the campaign's end however long it grows.
+    const Case cases[] = {{0, "LVL0", "YEAR  1"}, {3, "LVL3", "YEAR  4"}, {100, "LVL0", "YEAR  1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level + std::string(" after ") + std::to_string(c.won) + " won");
         TearDown();

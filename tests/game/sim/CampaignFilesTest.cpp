@@ -29,6 +29,7 @@ TEST(CampaignFilesTest, EveryCatalogueLevelHasAnAcceptedFile) {
     ASSERT_TRUE(catalogue->build && catalogue->build->mainLevelList);
     const auto& main = catalogue->build->mainLevelList->GetAllLevelList();
     ASSERT_GE(main.size(), 10u);
+    int normal = 0;
     for (size_t i = 0; i < main.size(); ++i) {
         const LevelData* level = main[i];
         SCOPED_TRACE(level->GetSceneName());
@@ -37,7 +38,13 @@ TEST(CampaignFilesTest, EveryCatalogueLevelHasAnAcceptedFile) {
         std::optional<LevelFile> read = LevelFile::Read(file.string(), error);
         ASSERT_TRUE(read) << error;
         EXPECT_EQ(read->scene, level->GetSceneName());
-        EXPECT_EQ(level->levelNum, static_cast<int>(i));
+        // A warp level stands before the level it returns to and shares its number.
+        if (level->isWarpLevel) {
+            ASSERT_LT(i + 1, main.size()) << "a warp level must lead back to a main level";
+            EXPECT_EQ(level->levelNum, main[i + 1]->levelNum);
+        } else {
+            EXPECT_EQ(level->levelNum, normal++);
+        }
         EXPECT_EQ(read->levelName, std::to_string(level->levelNum + 1));
         bool hasHouse = false;
         for (const auto& p : read->pieces) hasHouse = hasHouse || p.kind == "house";
