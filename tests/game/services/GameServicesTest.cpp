@@ -94,11 +94,13 @@ TEST_F(GameServicesTest, CloudCopiesThatAreNotBetterChangeNothing) {
         const char* what;
         std::vector<uint8_t> block;
         const char* logged;
+        // A block that cannot be read is reported, and the read goes no further.
+        bool refused;
     };
     const Case cases[] = {
-        {"a shorter copy", Won(1).ToBytes(), "Saved game data has been retrieved successfully!"},
-        {"an empty saved game", {}, "The saved game has no data!"},
-        {"a block that is no record", {1, 2, 3, 4, 5}, "Saved game data has been retrieved successfully!"},
+        {"a shorter copy", Won(1).ToBytes(), "Saved game data has been retrieved successfully!", false},
+        {"an empty saved game", {}, "The saved game has no data!", false},
+        {"a block that is no record", {1, 2, 3, 4, 5}, "Saved game data has been retrieved successfully!", true},
     };
     LocalSave(3);
     for (const Case& c : cases) {
@@ -111,6 +113,10 @@ TEST_F(GameServicesTest, CloudCopiesThatAreNotBetterChangeNothing) {
         fake->DeliverAll();
         game.Run(0.5);
         EXPECT_TRUE(Logged(c.logged));
+        const bool refusal = std::any_of(game.log->lines.begin(), game.log->lines.end(), [](const auto& line) {
+            return line.text.rfind("Failed to read the cloud player info ", 0) == 0;
+        });
+        EXPECT_EQ(refusal, c.refused);
         EXPECT_EQ(SaveControl::instance->LastWonLevel(), 3);
         EXPECT_EQ(ActiveScene(), before);
         game.Stop();
