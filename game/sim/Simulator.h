@@ -76,6 +76,7 @@ private:
     void Drag(qv::Vec3 world);
     void Click(qv::GameObject& target, double holdSeconds);
     void PressKey(const std::string& key);
+    void PressPad(const std::string& button);
     void InputFrame();
     bool PointerTo(qv::Vec2 screen, int phase);
     bool ScreenPointOf(const qv::GameObject& uiObject, qv::Vec2& out) const;
