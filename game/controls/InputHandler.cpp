@@ -91,10 +91,14 @@ void InputHandler::SetUpControllerInput() {
     if (LevelSelectMenu* menus = Menus()) {
         qv::Ref<InputHandler> self(this);
         menus->onHideOptions = [self] {
-            if (self) self->HideCursor();
+            if (!self) return;
+            self->HideCursor();
+            self->optionsClosing_ = true;
         };
         menus->onHideLevelSelect = [self] {
-            if (self) self->HideCursor();
+            if (!self) return;
+            self->HideCursor();
+            self->levelsClosing_ = true;
         };
     }
 }
@@ -138,12 +142,12 @@ void InputHandler::HandleButtons() {
         return;
     }
     LevelSelectMenu* menus = Menus();
-    if (menus && menus->OptionsShown()) {
+    if (menus && OptionsOpen()) {
         if (ButtonBack()) menus->HideOptions();
         else HandleOptionsControls();
         return;
     }
-    if (menus && menus->LevelsShown()) {
+    if (menus && LevelsOpen()) {
         if (ButtonBack()) menus->HideLevels();
         else HandleOptionsControls();
         return;
@@ -256,6 +260,7 @@ void InputHandler::OpenOptions() {
         return;
     }
     menus->ShowOptions();
+    optionsClosing_ = false;
     if (qv::GameObject* first = firstSelectedOptions.get()) UpdateCursor(*first);
 }
 
@@ -268,7 +273,23 @@ void InputHandler::OpenLevelSelect() {
         return;
     }
     menus->ShowLevels();
+    levelsClosing_ = false;
     if (qv::GameObject* first = GetAlternative(firstSelectedLevelSelect)) UpdateCursor(*first);
+}
+
+bool InputHandler::OptionsOpen() {
+    LevelSelectMenu* menus = Menus();
+    const bool shown = menus && menus->OptionsShown();
+    if (!shown) optionsClosing_ = false;
+    return shown && !optionsClosing_;
+}
+
+bool InputHandler::LevelsOpen() {
+    LevelSelectMenu* menus = Menus();
+    const bool shown = menus && menus->LevelsShown();
+    // The level select stays when it may not be closed (after a win).
+    if (!shown || (gm && !gm->canHideOptions)) levelsClosing_ = false;
+    return shown && !levelsClosing_;
 }
 
 qv::GameObject* InputHandler::OpenWindow() const {

@@ -123,9 +123,14 @@ private:
     // The window the cursor moves in now: the options or the level select; none when neither
     // is shown.
     qv::GameObject* OpenWindow() const;
+    // Shown and not sliding away: a window asked to close takes no more presses.
+    bool OptionsOpen();
+    bool LevelsOpen();
     qv::Routine Vibrate(float delay, float level, float time);
 
     bool firstStep_ = false;
+    bool optionsClosing_ = false;
+    bool levelsClosing_ = false;
     qv::TweenHandle towerMove_;
     qv::TweenHandle cursorMove_;
     Squeeze::Handles cursorSqueeze_;
