@@ -286,6 +286,13 @@ void Simulator::ClickAt(qv::Vec2 screen) {
 
 void Simulator::RunFor(double seconds) { runner_->RunFor(seconds); }
 
+std::vector<std::string> Simulator::AllLogLines() const {
+    std::vector<std::string> lines;
+    if (capture_)
+        for (const auto& line : capture_->lines) lines.push_back(line.text);
+    return lines;
+}
+
 void Simulator::PressKey(const std::string& key) {
     auto& input = engine_->System<qv::Input>();
     SDL_Keycode code = KeyCode(key);
