@@ -26,6 +26,7 @@ std::vector<SDL_GameControllerButton> ControllerPlayer::DefaultButtons(int actio
     case 3: return {SDL_CONTROLLER_BUTTON_B};
     case 4: return {SDL_CONTROLLER_BUTTON_START};
     case 5: return {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_Y};
+    case 6: return {SDL_CONTROLLER_BUTTON_X};
     default: return {};
     }
 }

@@ -13,14 +13,15 @@
 
 namespace qv {
 
-// One player's controller, read as six actions:
+// One player's controller, read as seven actions:
 //   0 horizontal axis: left stick x or d-pad left/right; right is positive
 //   1 vertical axis:   left stick y or d-pad up/down; up is positive
 //   2 button A (south face button)
 //   3 button B (east face button)
 //   4 Start
 //   5 Back, or button Y (north face button)
-// Which buttons give the actions 2 to 5 can be changed (SetButtons); the axes stay on the
+//   6 button X (west face button)
+// Which buttons give the actions 2 to 6 can be changed (SetButtons); the axes stay on the
 // left stick and the d-pad.
 // An axis counts as a pressed button in its positive direction past +0.5 and as a pressed
 // negative button past -0.5; stick values inside the dead zone of 0.2 read as 0. Buttons
@@ -28,7 +29,7 @@ namespace qv {
 // released between two samples still counts as pressed for the frame that follows.
 class ControllerPlayer {
 public:
-    static constexpr int kActionCount = 6;
+    static constexpr int kActionCount = 7;
     static constexpr float kDeadZone = 0.2f;
     static constexpr float kPressThreshold = 0.5f;
 
@@ -54,7 +55,7 @@ public:
     void StopVibration();
     float vibrationLevel(RumbleMotor motor) const { return rumble_.level(motor); }
 
-    // The buttons that give a button action (2 to 5); any of them pressed presses the action.
+    // The buttons that give a button action (2 to 6); any of them pressed presses the action.
     // Ignored for the axes 0 and 1 and for other numbers.
     void SetButtons(int action, std::vector<SDL_GameControllerButton> buttons);
     const std::vector<SDL_GameControllerButton>& buttons(int action) const;

@@ -48,6 +48,7 @@ ControlBindings ControlBindings::Defaults() {
     b.KeysOf(Operation::Left) = {SDLK_a, SDLK_LEFT};
     b.KeysOf(Operation::Options) = {SDLK_p};
     b.KeysOf(Operation::LevelSelect) = {SDLK_o};
+    b.KeysOf(Operation::Hint) = {SDLK_h};
     for (Operation o : kOperations)
         if (HasButtons(o)) b.ButtonsOf(o) = qv::ControllerPlayer::DefaultButtons(ControllerAction(o));
     return b;
@@ -63,6 +64,7 @@ const char* ControlBindings::Name(Operation operation) {
     case Operation::Left: return "left";
     case Operation::Options: return "options";
     case Operation::LevelSelect: return "levelSelect";
+    case Operation::Hint: return "hint";
     }
     return "place";
 }
@@ -73,6 +75,7 @@ int ControlBindings::ControllerAction(Operation operation) {
     case Operation::Back: return 3;
     case Operation::LevelSelect: return 4;
     case Operation::Options: return 5;
+    case Operation::Hint: return 6;
     default: return -1;
     }
 }

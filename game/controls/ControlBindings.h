@@ -20,13 +20,13 @@ class PersistentFolder;
 //
 // Installed, each operation is an action of the engine's ActionMap named as below ("place",
 // "back", ...), and its controller buttons are the buttons of its controller action (place 2,
-// back 3, level select 4, options 5; the directions are the axes 0 and 1).
+// back 3, level select 4, options 5, hint 6; the directions are the axes 0 and 1).
 class ControlBindings {
 public:
-    enum class Operation { Place, Back, Up, Down, Right, Left, Options, LevelSelect };
-    static constexpr std::array<Operation, 8> kOperations = {
-        Operation::Place, Operation::Back,    Operation::Up,         Operation::Down,
-        Operation::Right, Operation::Left,    Operation::Options,    Operation::LevelSelect};
+    enum class Operation { Place, Back, Up, Down, Right, Left, Options, LevelSelect, Hint };
+    static constexpr std::array<Operation, 9> kOperations = {
+        Operation::Place, Operation::Back,    Operation::Up,          Operation::Down, Operation::Right,
+        Operation::Left,  Operation::Options, Operation::LevelSelect, Operation::Hint};
     static constexpr const char* kFileName = "controls.json";
 
     std::array<std::vector<SDL_Keycode>, kOperations.size()> keys;
@@ -36,7 +36,7 @@ public:
     static ControlBindings Defaults();
 
     // The action name and the name used in the file: "place", "back", "up", "down", "right",
-    // "left", "options", "levelSelect".
+    // "left", "options", "levelSelect", "hint".
     static const char* Name(Operation operation);
     // The controller action that the operation's buttons give; -1 for the directions.
     static int ControllerAction(Operation operation);

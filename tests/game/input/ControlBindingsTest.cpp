@@ -83,7 +83,7 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& a, const 
 
 TEST(ControlBindings, TheGamePlaysWithTheKeysAndButtonsOfTheFile) {
     const char* file = R"({"keys": {"place": ["Space"], "left": ["J"], "right": ["L"]},
-                           "controller": {"place": ["x"], "back": ["a"]}})";
+                           "controller": {"place": ["leftshoulder"], "back": ["a"]}})";
     InputSession s("LVL1.json", {.dataFiles = {{"controls.json", file}}});
     VirtualPad pad;
     s.Frame();
@@ -104,7 +104,7 @@ TEST(ControlBindings, TheGamePlaysWithTheKeysAndButtonsOfTheFile) {
     s.PressKey(SDLK_l);
     s.PressKey(SDLK_l);
     EXPECT_EQ(s.State()["held"]["x"], 2);
-    s.Press(pad, SDL_CONTROLLER_BUTTON_X); // now place
+    s.Press(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER); // now place
     EXPECT_EQ(s.State()["built"], 1);
     s.game().Play("undo; wait 1");
     ASSERT_EQ(s.State()["built"], 0);
