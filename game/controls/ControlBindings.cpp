@@ -158,8 +158,8 @@ std::optional<ControlBindings> ControlBindings::FromJson(const std::string& text
                 error = "unknown operation \"" + where + "\"";
                 return std::nullopt;
             }
-            if (!list.is_array() || list.empty()) {
-                error = "\"" + where + "\" must be a list of at least one name";
+            if (!list.is_array()) {
+                error = "\"" + where + "\" must be a list of names";
                 return std::nullopt;
             }
             if (section == "controller" && !HasButtons(*o)) {

@@ -19,6 +19,7 @@ using Operation = ControlBindings::Operation;
 TEST(ControlBindings, WhatIsSavedReadsBackTheSame) {
     ControlBindings b = ControlBindings::Defaults();
     b.Rebind(Operation::Place, SDLK_SPACE);
+    // X was the hint's: the hint is left with no button, and that is kept too.
     b.Rebind(Operation::Back, SDL_CONTROLLER_BUTTON_X);
     qv::test::TempFolder temp{"qv-controls"};
     qv::PersistentFolder folder(temp.path());
@@ -50,8 +51,7 @@ TEST(ControlBindings, ABrokenFileIsRefusedWithWhatIsWrong) {
         {"{\"mouse\": {}}", "unknown entry \"mouse\""},
         {"{\"keys\": [\"Return\"]}", "\"keys\" must be an object"},
         {"{\"keys\": {\"jump\": [\"Space\"]}}", "unknown operation \"keys.jump\""},
-        {"{\"keys\": {\"place\": []}}", "\"keys.place\" must be a list of at least one name"},
-        {"{\"keys\": {\"place\": \"Return\"}}", "\"keys.place\" must be a list"},
+        {"{\"keys\": {\"place\": \"Return\"}}", "\"keys.place\" must be a list of names"},
         {"{\"keys\": {\"place\": [\"NoSuchKey\"]}}", "\"keys.place\" names no key NoSuchKey"},
         {"{\"keys\": {\"place\": [13]}}", "\"keys.place\" names no key 13"},
         {"{\"keys\": {\"place\": [\"W\"]}}", "the key W is bound to both \"place\" and \"up\""},
