@@ -352,6 +352,8 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     cameFromStart = false;
     playedWin = false;
     preparedScene = true;
+    // A level half-played when the game was left goes on from its history.
+    if (lvlmanager) turnHistory.LevelOpened(*this);
 
     // Step 20: the creep notice.
     if (lvlmanager && lvlmanager->creepInterface) {
@@ -499,6 +501,9 @@ void GameManager::Update() {
 
     // 11.
     WinTest();
+
+    // A resumed level's towers are built again.
+    turnHistory.Step(*this);
 }
 
 bool GameManager::IsFirstMainLevel() const {
@@ -553,6 +558,7 @@ void GameManager::WinTest() {
         // The win is handled once: from here no drag, no undo and no restart.
         tintShown = true;
         canDoActions = false;
+        turnHistory.LevelWon();
         SetRestartInteractable(false);
     }
     LevelWin::WinSequence(*this);
@@ -562,6 +568,7 @@ void GameManager::WinTest() {
 
 void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, Tile& tile) {
     buildTowers.emplace_back(qv::Ref<EventTriggerProxy>(button), qv::Ref<qv::GameObject>(&tower));
+    turnHistory.TowerBuilt(tile);
     const bool warp = tile.HasWarp();
     const float d = tile.Build(tower);
     ScreenShake(0.08f);
@@ -570,8 +577,11 @@ void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, T
         if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
         nextTurnRoutine = StartRoutine(NextTurnCoo(d + 0.2f));
     }
-    LevelProgress::OnTowerBuild();
-    if (LevelProgress::TowersBuild() >= 100) LevelProgress::UnlockBuilderAchievement();
+    // A tower built again from a resumed history was counted when the player built it.
+    if (!turnHistory.replaying()) {
+        LevelProgress::OnTowerBuild();
+        if (LevelProgress::TowersBuild() >= 100) LevelProgress::UnlockBuilderAchievement();
+    }
     UpdateControlsTip(false);
 }
 
@@ -802,6 +812,7 @@ void GameManager::restartSingle() {
     }
     ButtonTowerPair last = buildTowers.back();
     buildTowers.pop_back();
+    turnHistory.TowerUndone();
     if (towerspawner && last.button && last.tower) towerspawner->ReturnTower(*last.button, *last.tower);
     firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);
 

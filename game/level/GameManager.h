@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "game/content/App.h"
 #include "game/content/TemplateRef.h"
+#include "game/level/TurnHistoryKeeper.h"
 #include "game/level/TurnSubscribers.h"
 
 namespace qv {
@@ -137,6 +138,8 @@ public:
     qv::RoutineHandle nextTurnRoutine;
     std::vector<BoardSnapshot> backHistory;
     std::vector<HouseSnapshot> houseHistory;
+    // The level's moves kept in the data folder, so that a level left half-played resumes.
+    TurnHistoryKeeper turnHistory;
     TurnSubscribers onNextTurn;
     TurnSubscribers onUndoTurn;
     qv::Ref<qv::GameObject> towerDragTutorialInstance;
