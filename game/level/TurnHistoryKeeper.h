@@ -34,6 +34,8 @@ public:
     void LevelWon();
 
     bool replaying() const { return replaying_; }
+    // Still at work: replaying, or taking back a history refused half-way.
+    bool busy() const { return replaying_ || restartPending_; }
     size_t recordedMoves() const { return history_.moves.size(); }
 
 private:
