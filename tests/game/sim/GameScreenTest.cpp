@@ -73,6 +73,12 @@ TEST(GameScreenTest, TheYearOfTheLevelInPlayIsShownAndFollowsTheNextLevel) {
     run.Do("place 2 1; wait 8");
     ASSERT_EQ(run.sim.State("")["scene"], "LVL1");
     EXPECT_EQ(run.YearShown(), "YEAR  2");
+
+    // The options panel reaches the top of the screen, where the year stands: it gives way.
+    run.Do("click MenuButton; wait 1; click OptionsButton; wait 1.5");
+    EXPECT_EQ(run.YearShown(), "");
+    run.Do("click Close; wait 1.5");
+    EXPECT_EQ(run.YearShown(), "YEAR  2");
 }
 
 TEST(GameScreenTest, TheQuitButtonIsShownAndQuitsTheGame) {
