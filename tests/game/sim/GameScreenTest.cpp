@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -79,6 +80,24 @@ TEST(GameScreenTest, TheYearOfTheLevelInPlayIsShownAndFollowsTheNextLevel) {
     EXPECT_EQ(run.YearShown(), "");
     run.Do("click Close; wait 1.5");
     EXPECT_EQ(run.YearShown(), "YEAR  2");
+}
+
+// A tile whose resource changes fades the old object out and makes the new one a moment later;
+// a long frame (a slow machine, a level loading) that brings both at once still leaves the new one.
+TEST(GameScreenTest, ATilesNewResourceComesEvenInOneLongFrame) {
+    ScreenRun run("LVL3");
+    ASSERT_TRUE(run.opened);
+    Tile* tile = run.sim.Manager()->tileset->GetTileAt(2, 1, false);
+    ASSERT_TRUE(tile && tile->resource) << "LVL3 has water on (2, 1)";
+    qv::GameObject* water = tile->resource.get();
+    tile->PowerChange(nullptr, 1, false);
+    qv::HeadlessRunner frames(run.sim.engine());
+    frames.StepFrame(0.25f);
+    frames.StepFrame(1.0f / 60.0f);
+    ASSERT_TRUE(tile->resource) << "the tile lost its resource";
+    EXPECT_NE(tile->resource.get(), water);
+    EXPECT_TRUE(tile->resource->activeSelf());
+    EXPECT_TRUE(tile->CanBuild());
 }
 
 TEST(GameScreenTest, TheQuitButtonIsShownAndQuitsTheGame) {
