@@ -12,7 +12,7 @@
 #include "game/content/LevelList.h"
 #include "game/level/GameManager.h"
 #include "game/progress/SaveControl.h"
-#include "game/progress/TurnHistoryFile.h"
+#include "game/progress/PlayedMovesFile.h"
 #include "game/platform/AndroidTvChecker.h"
 #include "game/scenes/ScreenMode.h"
 
@@ -47,10 +47,10 @@ std::string ChangeSceneAsync::LastLevelScene() {
 }
 
 std::string ChangeSceneAsync::HalfPlayedLevelScene() {
-    TurnHistoryFile file;
-    TurnHistory history;
+    PlayedMovesFile file;
+    PlayedMoves history;
     std::string problem;
-    if (file.Read(history, problem) != TurnHistoryFile::ReadResult::Read || history.moves.empty()) return {};
+    if (file.Read(history, problem) != PlayedMovesFile::ReadResult::Read || history.moves.empty()) return {};
     // Only a main-campaign level opens by its name alone; a pack or warp level is reached
     // through its menu or entrance, and its history waits for that.
     App* app = App::Inst();

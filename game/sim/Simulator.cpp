@@ -153,7 +153,7 @@ bool Simulator::IsSettled() const {
     if (!gm) return true;
     if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
     // A resumed level has settled once its history has been built again.
-    if (gm->turnHistory.busy()) return false;
+    if (gm->levelResume.busy()) return false;
     if (TowerSpawnerPro::dragging || (gm->towerspawner && gm->towerspawner->draggedTowerInstance)) return false;
     if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
     if (IsWon()) return true;

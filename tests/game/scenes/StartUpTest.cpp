@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/LevelFile.h"
-#include "game/progress/TurnHistoryFile.h"
+#include "game/progress/PlayedMovesFile.h"
 #include "game/scenes/ChangeSceneAsync.h"
 #include "game/scenes/LoadProgressDisplays.h"
 #include "game/scenes/ShowLastYear.h"
@@ -77,7 +77,7 @@ TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedLevelWithItsWholeHistory) {
     std::string error;
     const std::optional<LevelFile> level = LevelFile::Read(std::string(QUORVANE_ASSETS) + "/levels/LVL3.json", error);
     ASSERT_TRUE(level) << error;
-    TurnHistoryFile file{qv::PersistentFolder(folder)};
+    PlayedMovesFile file{qv::PersistentFolder(folder)};
     ASSERT_TRUE(file.Write({"LVL3", level->digest, {{2, 1}}}, error)) << error;
 
     OpenTitle();
@@ -88,7 +88,7 @@ TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedLevelWithItsWholeHistory) {
     ASSERT_TRUE(runner->RunUntil(
         [] {
             const GameManager* gm = GameManager::instance.get();
-            return gm && gm->savedOriginal && !gm->turnHistory.busy();
+            return gm && gm->savedOriginal && !gm->levelResume.busy();
         },
         30.0));
     GameManager& gm = *GameManager::instance;
@@ -103,7 +103,7 @@ TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedLevelWithItsWholeHistory) {
     EXPECT_TRUE(gm.buildTowers.empty());
     EXPECT_EQ(gm.turnId, 0);
     EXPECT_EQ(gm.backHistory.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / TurnHistoryFile::kFileName));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / PlayedMovesFile::kFileName));
 }
 
 TEST_F(StartUpTest, EscapeOnTheTitleQuits) {

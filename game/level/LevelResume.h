@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/TurnHistoryFile.h"
+#include "game/progress/PlayedMovesFile.h"
 
 class GameManager;
 class Tile;
@@ -20,7 +20,7 @@ class Tile;
 // by one, through the move command (PlaceTower) as a player would, with the game's clock sped
 // up while they land. A history that can't be read, or that was written for another
 // version of the level, is set aside with one log line and the level starts fresh.
-class TurnHistoryKeeper {
+class LevelResume {
 public:
     // How much faster the game runs while a history is replayed.
     static constexpr float kReplaySpeed = 8.0f;
@@ -43,10 +43,10 @@ private:
     void SetAside(const std::string& why);
     void StopReplay();
 
-    TurnHistoryFile file_;
-    TurnHistory history_;
+    PlayedMovesFile file_;
+    PlayedMoves history_;
     // The moves of the history found at start that are still to be built again.
-    std::vector<TurnHistory::Move> pending_;
+    std::vector<PlayedMoves::Move> pending_;
     size_t nextPending_ = 0;
     // The scenes opened in this run: only a level's first opening resumes its history.
     std::set<std::string> openedScenes_;

@@ -1,4 +1,4 @@
-#include "game/progress/TurnHistoryFile.h"
+#include "game/progress/PlayedMovesFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,14 +16,14 @@ bool IsCell(const json& move) {
 
 } // namespace
 
-std::string TurnHistoryFile::ToText(const TurnHistory& history) {
+std::string PlayedMovesFile::ToText(const PlayedMoves& history) {
     json moves = json::array();
-    for (const TurnHistory::Move& m : history.moves) moves.push_back({m.x, m.y});
+    for (const PlayedMoves::Move& m : history.moves) moves.push_back({m.x, m.y});
     json root = {{"format", kFormat}, {"scene", history.scene}, {"level", history.level}, {"moves", moves}};
     return root.dump() + "\n";
 }
 
-bool TurnHistoryFile::FromText(const std::string& text, TurnHistory& out, std::string& problem) {
+bool PlayedMovesFile::FromText(const std::string& text, PlayedMoves& out, std::string& problem) {
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         problem = "it is not valid JSON";
@@ -51,7 +51,7 @@ bool TurnHistoryFile::FromText(const std::string& text, TurnHistory& out, std::s
         problem = "it has no list of moves";
         return false;
     }
-    TurnHistory history{scene->get<std::string>(), level->get<std::string>(), {}};
+    PlayedMoves history{scene->get<std::string>(), level->get<std::string>(), {}};
     for (size_t i = 0; i < moves->size(); ++i) {
         const json& move = (*moves)[i];
         if (!IsCell(move)) {
@@ -64,7 +64,7 @@ bool TurnHistoryFile::FromText(const std::string& text, TurnHistory& out, std::s
     return true;
 }
 
-TurnHistoryFile::ReadResult TurnHistoryFile::Read(TurnHistory& out, std::string& problem) {
+PlayedMovesFile::ReadResult PlayedMovesFile::Read(PlayedMoves& out, std::string& problem) {
     if (!leftoversRemoved_) {
         int removed = 0;
         std::string ignored;
@@ -77,17 +77,17 @@ TurnHistoryFile::ReadResult TurnHistoryFile::Read(TurnHistory& out, std::string&
     return FromText(text, out, problem) ? ReadResult::Read : ReadResult::Damaged;
 }
 
-bool TurnHistoryFile::Write(const TurnHistory& history, std::string& error) {
+bool PlayedMovesFile::Write(const PlayedMoves& history, std::string& error) {
     return folder_.WriteText(kFileName, ToText(history), error);
 }
 
-bool TurnHistoryFile::Drop(std::string& error) { return folder_.Delete(kFileName, error); }
+bool PlayedMovesFile::Drop(std::string& error) { return folder_.Delete(kFileName, error); }
 
-bool TurnHistoryFile::SetAside(std::string& keptAs, std::string& error) {
+bool PlayedMovesFile::SetAside(std::string& keptAs, std::string& error) {
     return folder_.MoveAside(kFileName, keptAs, error);
 }
 
-std::string TurnHistoryFile::Path() const {
+std::string PlayedMovesFile::Path() const {
     std::string path, ignored;
     return folder_.PathOf(kFileName, path, ignored) ? path : std::string(kFileName);
 }

@@ -1,4 +1,4 @@
-#include "game/level/TurnHistoryKeeper.h"
+#include "game/level/LevelResume.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,21 +18,21 @@ bool Idle(const GameManager& gm) {
 
 } // namespace
 
-void TurnHistoryKeeper::LevelOpened(GameManager& gm) {
+void LevelResume::LevelOpened(GameManager& gm) {
     StopReplay();
     restartPending_ = false;
     keeping_ = true;
     ownsFile_ = false;
-    history_ = TurnHistory{qv::Engine::Current().scenes.GetActiveScene().name(),
+    history_ = PlayedMoves{qv::Engine::Current().scenes.GetActiveScene().name(),
                            gm.lvlmanager ? gm.lvlmanager->levelDigest : std::string(), {}};
     // A level opened again in the same run starts afresh, as chosen.
     const bool firstOpening = openedScenes_.insert(history_.scene).second;
 
-    TurnHistory found;
+    PlayedMoves found;
     std::string problem;
-    const TurnHistoryFile::ReadResult read = file_.Read(found, problem);
-    if (read == TurnHistoryFile::ReadResult::None) return;
-    if (read == TurnHistoryFile::ReadResult::Damaged) {
+    const PlayedMovesFile::ReadResult read = file_.Read(found, problem);
+    if (read == PlayedMovesFile::ReadResult::None) return;
+    if (read == PlayedMovesFile::ReadResult::Damaged) {
         SetAside(problem);
         return;
     }
@@ -51,7 +51,7 @@ void TurnHistoryKeeper::LevelOpened(GameManager& gm) {
     qv::Time::SetTimeScale(kReplaySpeed);
 }
 
-void TurnHistoryKeeper::Step(GameManager& gm) {
+void LevelResume::Step(GameManager& gm) {
     if (restartPending_) {
         if (Idle(gm) && (gm.buildTowers.empty() || gm.RestartAll())) restartPending_ = false;
         return;
@@ -67,7 +67,7 @@ void TurnHistoryKeeper::Step(GameManager& gm) {
     }
     // The opening state is recorded before the first tower, as in play.
     if (!gm.savedOriginal) return;
-    const TurnHistory::Move move = pending_[nextPending_];
+    const PlayedMoves::Move move = pending_[nextPending_];
     PlaceTower place(move.x, move.y);
     const PlaceTower::Refusal refusal = place.Check(gm);
     if (refusal == PlaceTower::Refusal::NotOffered) return;
@@ -82,19 +82,19 @@ void TurnHistoryKeeper::Step(GameManager& gm) {
     place.Execute(gm);
 }
 
-void TurnHistoryKeeper::TowerBuilt(const Tile& tile) {
+void LevelResume::TowerBuilt(const Tile& tile) {
     if (!keeping_) return;
     history_.moves.push_back({tile.x, tile.y});
     if (!replaying_) Save();
 }
 
-void TurnHistoryKeeper::TowerUndone() {
+void LevelResume::TowerUndone() {
     if (!keeping_ || history_.moves.empty()) return;
     history_.moves.pop_back();
     if (!replaying_) Save();
 }
 
-void TurnHistoryKeeper::LevelWon() {
+void LevelResume::LevelWon() {
     StopReplay();
     restartPending_ = false;
     keeping_ = false;
@@ -102,14 +102,14 @@ void TurnHistoryKeeper::LevelWon() {
     if (ownsFile_) Save();
 }
 
-void TurnHistoryKeeper::Save() {
+void LevelResume::Save() {
     ownsFile_ = !history_.moves.empty();
     std::string error;
     const bool done = history_.moves.empty() ? file_.Drop(error) : file_.Write(history_, error);
     if (!done) qv::Log::Warning("Turn history " + file_.Path() + " can't be written: " + error);
 }
 
-void TurnHistoryKeeper::SetAside(const std::string& why) {
+void LevelResume::SetAside(const std::string& why) {
     std::string keptAs, error;
     if (file_.SetAside(keptAs, error))
         qv::Log::Warning("Turn history " + file_.Path() + " set aside as " + keptAs + " (" + why +
@@ -119,7 +119,7 @@ void TurnHistoryKeeper::SetAside(const std::string& why) {
                          error);
 }
 
-void TurnHistoryKeeper::StopReplay() {
+void LevelResume::StopReplay() {
     if (!replaying_) return;
     replaying_ = false;
     pending_.clear();

@@ -7,7 +7,7 @@
 
 // The towers built in the level in play, in the order they were built: what a level left in the
 // middle needs to be played again up to where the player was.
-struct TurnHistory {
+struct PlayedMoves {
     struct Move {
         int x = 0, y = 0;
         bool operator==(const Move&) const = default;
@@ -23,7 +23,7 @@ struct TurnHistory {
 //   {"format": 1, "scene": "LVL3", "level": "9c1f...", "moves": [[2, 1], [0, 3]]}
 // Writes replace the file atomically, like the save, so a write broken off by a crash leaves
 // the previous history whole.
-class TurnHistoryFile {
+class PlayedMovesFile {
 public:
     static constexpr const char* kFileName = "turn-history.json";
     static constexpr int kFormat = 1;
@@ -36,11 +36,11 @@ public:
         Damaged,  // unreadable, not a history, or written by another format: `problem` says how
     };
 
-    explicit TurnHistoryFile(qv::PersistentFolder folder = qv::PersistentFolder()) : folder_(std::move(folder)) {}
+    explicit PlayedMovesFile(qv::PersistentFolder folder = qv::PersistentFolder()) : folder_(std::move(folder)) {}
 
     // Removes what a write broken off by a crash left behind before its first read.
-    ReadResult Read(TurnHistory& out, std::string& problem);
-    bool Write(const TurnHistory& history, std::string& error);
+    ReadResult Read(PlayedMoves& out, std::string& problem);
+    bool Write(const PlayedMoves& history, std::string& error);
     // True when no history is left, also when there was none.
     bool Drop(std::string& error);
     // Moves the file to a name of its own ("turn-history.json.broken", ...), which goes to `keptAs`.
@@ -48,8 +48,8 @@ public:
     // The full path of the file, for messages.
     std::string Path() const;
 
-    static std::string ToText(const TurnHistory& history);
-    static bool FromText(const std::string& text, TurnHistory& out, std::string& problem);
+    static std::string ToText(const PlayedMoves& history);
+    static bool FromText(const std::string& text, PlayedMoves& out, std::string& problem);
 
 private:
     qv::PersistentFolder folder_;
