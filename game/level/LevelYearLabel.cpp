@@ -15,6 +15,10 @@ std::string LevelYearLabel::TextFor(const GameManager& gm) const {
     return prefix + name + suffix;
 }
 
+void LevelYearLabel::Start() {
+    if (qv::Text* label = gameObject().GetComponent<qv::Text>()) usualColor_ = label->color();
+}
+
 void LevelYearLabel::LateUpdate() {
     qv::Text* label = gameObject().GetComponent<qv::Text>();
     if (!label) return;
@@ -24,4 +28,5 @@ void LevelYearLabel::LateUpdate() {
     const bool optionsOpen = menu && menu->OptionsShown();
     const std::string text = gm && !optionsOpen ? TextFor(*gm) : std::string();
     if (label->text() != text) label->SetText(text);
+    label->SetColor(gm && gm->onWinterStage ? snowColor : usualColor_);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 class GameManager;
@@ -14,9 +15,15 @@ class LevelYearLabel : public qv::Component {
 public:
     std::string prefix = "YEAR  ";
     std::string suffix;
+    // The label's colour on a winter stage, whose snow is as light as the usual colour.
+    qv::Color snowColor{0.165f, 0.125f, 0.149f, 1.0f};
 
     // What the label reads for the level the controller has prepared ("" for none).
     std::string TextFor(const GameManager& gm) const;
 
+    void Start() override;
     void LateUpdate() override;
+
+private:
+    qv::Color usualColor_ = qv::Color::white();
 };
