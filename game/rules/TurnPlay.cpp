@@ -132,6 +132,10 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         catchUp(delay);
         PowerChange(targets[i], kFromTower, power, delay);
     }
+    if (playerTower) {
+        catchUp(spreadTime);
+        Emit(TurnEvent::Kind::SpreadDone, cell, spreadTime);
+    }
     catchUp(kBombGone);
 
     if (kind.collecting) {
@@ -151,7 +155,7 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
     bool skipped = board_.level->houseBuilding && power > 0 && board_.HasTower(cell);
     bool took = !(stopped || held || skipped);
     if (took) c.power = static_cast<int8_t>(power);
-    Emit(TurnEvent::Kind::TileReached, cell, delay, power, 0, 0, took);
+    Emit(TurnEvent::Kind::TileReached, cell, delay, power, 0, source >= 0 ? source + 1 : 0, took);
 
     // The pieces hear the change even when the level did not change.
     if (power != 0 && (c.pieces & kCountsDeliveries))
