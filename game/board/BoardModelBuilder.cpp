@@ -1,11 +1,13 @@
 #include "game/board/BoardModelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "game/board/TowerScript.h"
 #include "game/controls/BoxController.h"
+#include "game/rules/Creep.h"
 #include "game/rules/PieceTable.h"
 #include "game/rules/Rules.h"
 
@@ -78,6 +80,8 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
     r.fields = {};
     r.houses = {};
     r.minePatterns = {};
+    r.worms = {};
+    r.wormOrder = {};
 
     Board b;
     b.level = &r;
@@ -130,13 +134,33 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
         case PieceKind::ToggleRocks:
             if (p.blocking) c.flags |= Board::ToggleBlocking;
             break;
-        case PieceKind::Worm:
-            for (const LevelFile::Cell& w : p.cells)
-                b.cells[static_cast<size_t>(Board::Index(w.x, w.y))].pieces |= rules::Bit(PieceKind::Worm);
+        case PieceKind::Worm: {
+            if (b.wormCount >= rules::LevelRules::kMaxWorms)
+                return fail(CellKey(i), "is one worm more than the " +
+                                            std::to_string(rules::LevelRules::kMaxWorms) + " a level may hold");
+            if (p.cells.size() > static_cast<size_t>(rules::LevelRules::kMaxWormLength))
+                return fail(CellKey(i) + ".cells", "has more than the " +
+                                                       std::to_string(rules::LevelRules::kMaxWormLength) +
+                                                       " pieces a worm may have");
+            Board::Worm& worm = b.worms[b.wormCount];
+            for (const LevelFile::Cell& w : p.cells) {
+                const int at = Board::Index(w.x, w.y);
+                b.cells[static_cast<size_t>(at)].pieces |= rules::Bit(PieceKind::Worm);
+                worm.tiles[worm.length++] = static_cast<uint8_t>(at); // tiles are numbered by their first cell
+            }
+            r.worms[b.wormCount] = {static_cast<int16_t>(p.turnOrder), static_cast<uint16_t>(p.moveCount)};
+            ++b.wormCount;
             break;
+        }
+        case PieceKind::Creep: rules::Creep::Add(b, cell); break;
         default: break;
         }
     }
+    // Worms act by ascending turn order, in the level's order among equals.
+    for (int w = 0; w < b.wormCount; ++w) r.wormOrder[static_cast<size_t>(w)] = static_cast<uint8_t>(w);
+    std::stable_sort(r.wormOrder.begin(), r.wormOrder.begin() + b.wormCount, [&](uint8_t a, uint8_t c) {
+        return r.worms[a].turnOrder < r.worms[c].turnOrder;
+    });
     opening = rules::Rules::Open(b);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "game/rules/Rules.h"
 
+#include "game/rules/Creep.h"
 #include "game/rules/TurnPlay.h"
+#include "game/rules/Worms.h"
 
 #include <cstddef>
 
@@ -78,8 +80,12 @@ Board PlayTurn(const Board& board, const Placement& move, TurnEvents* events, fl
     if (duration) *duration = d;
     if (next.built < 255) ++next.built;
     if (next.enteredWarp != Board::kNone) return next;
+    // The enemies act when the turn is played: every creep piece, then the worms.
+    const int turnId = next.turn;
     ++next.turn;
     ++next.trayNext;
+    Creep::Spread(next, events, d + kTurnMargin);
+    Worms::Play(next, turnId, events, d + kTurnMargin);
     play.ToggleRocks(d + kTurnMargin + kRocksToggle);
     return next;
 }

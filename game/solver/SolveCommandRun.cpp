@@ -17,11 +17,6 @@
 #include "game/solver/Solver.h"
 
 std::string SolveCommandRun::Unsupported(const LevelFile& level) {
-    for (const LevelFile::Piece& p : level.pieces)
-        if (p.kind == "creep" || p.kind == "worm") return "the piece kind '" + p.kind + "'";
-    for (int type : level.towers)
-        if (type == 3 || type == 4) return "shifting towers";
-    if (level.windDirection.x != 0 || level.windDirection.y != 0) return "wind";
     if (level.isHouseBuildingLevel) return "house-building goals";
     if (level.creepInterface) return "creep-interface levels";
     return "";
