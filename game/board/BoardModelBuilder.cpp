@@ -152,14 +152,20 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
             ++b.wormCount;
             break;
         }
-        case PieceKind::Creep: rules::Creep::Add(b, cell); break;
         default: break;
         }
     }
-    // Worms act by ascending turn order, in the level's order among equals.
+    // The enemies take their turns in the order the scene wakes them: board order, top row
+    // first and left to right. Creep acts in that order; worms by ascending turn order, in board
+    // order of their heads among equals.
+    auto boardOrder = [](int cell) { return (Board::kHeight - 1 - Board::Y(cell)) * Board::kWidth + Board::X(cell); };
+    for (int y = Board::kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < Board::kWidth; ++x)
+            if (b.cells[static_cast<size_t>(Board::Index(x, y))].Has(PieceKind::Creep)) rules::Creep::Add(b, Board::Index(x, y));
     for (int w = 0; w < b.wormCount; ++w) r.wormOrder[static_cast<size_t>(w)] = static_cast<uint8_t>(w);
     std::stable_sort(r.wormOrder.begin(), r.wormOrder.begin() + b.wormCount, [&](uint8_t a, uint8_t c) {
-        return r.worms[a].turnOrder < r.worms[c].turnOrder;
+        if (r.worms[a].turnOrder != r.worms[c].turnOrder) return r.worms[a].turnOrder < r.worms[c].turnOrder;
+        return boardOrder(b.worms[a].tiles[0]) < boardOrder(b.worms[c].tiles[0]);
     });
     opening = rules::Rules::Open(b);
     return true;

@@ -37,16 +37,24 @@ TEST(SolveCommandTest, ALevelWithoutAWinIsAnAnswerWithExitOne) {
     simrun::fs::remove_all(folder);
 }
 
+// A level with a worm is searched like any other; house-building goals are refused by name.
 TEST(SolveCommandTest, RefusesWhatTheBoardModelDoesNotPlay) {
     simrun::fs::path folder = simrun::Scratch("solve-worm");
-    simrun::fs::path level = folder / "Worm.json";
-    std::ofstream(level) << R"({"format": 1, "scene": "Worm", "settings": {"towers": [0]},
+    simrun::fs::path worm = folder / "Worm.json";
+    std::ofstream(worm) << R"({"format": 1, "scene": "Worm", "settings": {"towers": [0]},
       "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."],
       "pieces": [{"kind": "house", "at": [1, 1], "needs": [1]}, {"kind": "worm", "at": [4, 3], "cells": [[4, 3]]}]})";
-    simrun::Result r = simrun::Quorvane("solve", {"--level", level.string()});
+    simrun::Result played = simrun::Quorvane("solve", {"--level", worm.string()});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.out, "place 2 1\n");
+    simrun::fs::path building = folder / "Building.json";
+    std::ofstream(building) << R"({"format": 1, "scene": "Building", "settings": {"towers": [6],
+      "isHouseBuildingLevel": true, "houseGoals": [2]},
+      "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."]})";
+    simrun::Result r = simrun::Quorvane("solve", {"--level", building.string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Worm.json"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("'worm'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Building.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("house-building goals"), std::string::npos) << r.err;
     simrun::Result bad = simrun::Quorvane("solve", {});
     EXPECT_EQ(bad.status, 2);
     simrun::fs::remove_all(folder);

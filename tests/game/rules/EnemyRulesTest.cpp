@@ -54,13 +54,14 @@ INSTANTIATE_TEST_SUITE_P(Creep, CreepMeetsAHouse,
 struct RaceCase {
     const char* name;
     const char* pieces;
-    int winnerX;
+    int winnerX, winnerY;
+    std::vector<std::string> creep;
 };
 
 class CreepRace : public RulesTest, public ::testing::WithParamInterface<RaceCase> {};
 
-// Two pieces beside one free tile: the one that acts first (the level's order) grows there;
-// pieces grown in a turn wait for the next one.
+// Two pieces beside one free tile: the one that acts first (board order: top row first, left to
+// right, whatever the order in the file) grows there; pieces grown in a turn wait for the next.
 TEST_P(CreepRace, FirstInOrderTakesTheTile) {
     const RaceCase& c = GetParam();
     Board b = Open("[0, 0]", {". . . . .", ". . . . .", ". . . . .", "E . . . E"}, c.pieces);
@@ -72,18 +73,19 @@ TEST_P(CreepRace, FirstInOrderTakesTheTile) {
             EXPECT_EQ(from, -1) << "two pieces grew onto one tile";
             from = e.cell;
         }
-    EXPECT_EQ(from, Board::Index(c.winnerX, 2));
-    EXPECT_EQ(Map(first, PieceKind::Creep),
-              (std::vector<std::string>{". C . C .", "C C C C C", ". C . C .", ". . . . ."}));
+    EXPECT_EQ(from, Board::Index(c.winnerX, c.winnerY));
+    EXPECT_EQ(Map(first, PieceKind::Creep), c.creep);
+    EXPECT_FALSE(CellAt(first, 0, 3).Has(PieceKind::Creep));
     Board second = Place(first, 4, 0);
     EXPECT_TRUE(CellAt(second, 0, 3).Has(PieceKind::Creep));
-    EXPECT_TRUE(CellAt(second, 2, 1).Has(PieceKind::Creep));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Creep, CreepRace,
-    ::testing::Values(RaceCase{"leftFirst", R"([{"kind": "creep", "at": [1, 2]}, {"kind": "creep", "at": [3, 2]}])", 1},
-                      RaceCase{"rightFirst", R"([{"kind": "creep", "at": [3, 2]}, {"kind": "creep", "at": [1, 2]}])", 3}),
+    ::testing::Values(RaceCase{"leftFirst", R"([{"kind": "creep", "at": [3, 2]}, {"kind": "creep", "at": [1, 2]}])", 1, 2,
+                               {". C . C .", "C C C C C", ". C . C .", ". . . . ."}},
+                      RaceCase{"upperFirst", R"([{"kind": "creep", "at": [2, 1]}, {"kind": "creep", "at": [2, 3]}])", 2, 3,
+                               {". C C C .", ". . C . .", ". C C C .", ". . C . ."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // On a snow level the wind pushes before the enemies act: the creep grows onto the cell the
@@ -174,7 +176,7 @@ struct OrderCase {
 
 class TwoWorms : public RulesTest, public ::testing::WithParamInterface<OrderCase> {};
 
-// Two heads after the same tile: the lower turn order takes it; equal orders go by the level.
+// Two heads after the same tile: the lower turn order takes it; equal orders go by board order.
 TEST_P(TwoWorms, LowerTurnOrderTakesTheTile) {
     const OrderCase& c = GetParam();
     const std::string pieces = R"([{"kind": "worm", "at": [1, 2], "cells": [[1, 2], [0, 2]], "moveCount": 1, "turnOrder": )" +
@@ -196,7 +198,7 @@ TEST_P(TwoWorms, LowerTurnOrderTakesTheTile) {
 
 INSTANTIATE_TEST_SUITE_P(Worms, TwoWorms,
                          ::testing::Values(OrderCase{"leftLower", 1, 2, 1}, OrderCase{"rightLower", 2, 1, 3},
-                                           OrderCase{"equalGoesByTheLevel", 0, 0, 1}),
+                                           OrderCase{"equalGoesByBoardOrder", 0, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A head on the right edge of a wrapping board crosses to the left edge; a closed board stops it.
