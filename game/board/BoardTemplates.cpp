@@ -7,9 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/level/GameManager.h"
+#include "game/rules/PieceTable.h"
 
-const std::array<const char*, 7>& BoardTemplates::TowerNames() {
-    static const std::array<const char*, 7> names = {"towers/arc",      "towers/up",       "towers/side",
+const std::array<const char*, BoardTemplates::kTowerTypes>& BoardTemplates::TowerNames() {
+    static const std::array<const char*, kTowerTypes> names = {"towers/arc",      "towers/up",       "towers/side",
                                                       "towers/horizontal", "towers/vertical", "towers/bomb",
                                                       "towers/house"};
     return names;
@@ -29,18 +30,6 @@ bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::s
         {&b.waterSpread[1], "board/water_spread1"},
         {&b.waterSpread[2], "board/water_spread2"},
         {&b.waterSpread[3], "board/water_spread"},
-        {&b.house, "board/house"},
-        {&b.rocks, "board/rocks"},
-        {&b.toggleRocks, "board/toggle_rocks"},
-        {&b.enemyCrystal, "board/enemy_crystal"},
-        {&b.mine, "board/mine"},
-        {&b.creep, "board/creep"},
-        {&b.worm, "board/worm"},
-        {&b.strawberry, "board/strawberry"},
-        {&b.warp, "board/warp"},
-        {&b.warpSwitch, "board/warp_switch"},
-        {&b.easterStone, "board/easter_stone"},
-        {&b.finalSwitch, "board/final_switch"},
         {&b.towerCreep, "board/tower_creep"},
         {&b.powerUpFlash, "board/power_up_flash"},
         {&b.waterUpFlash, "board/water_up_flash"},
@@ -54,8 +43,19 @@ bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::s
         if (!slot && error.empty()) error = "the board template '" + name + "' is missing or broken";
     };
     for (const auto& [slot, name] : files) take(*slot, name);
+    for (const rules::PieceInfo& piece : rules::PieceTable::All())
+        if (!piece.templateName.empty())
+            take(b.pieces[static_cast<size_t>(piece.kind)], std::string(piece.templateName));
     for (size_t i = 0; i < b.towers.size(); ++i) take(b.towers[i], TowerNames()[i]);
     return error.empty();
+}
+
+const TemplateRef* BoardTemplates::Piece(rules::PieceKind kind, int towerType) const {
+    if (kind == rules::PieceKind::Tower)
+        return towerType >= 0 && static_cast<size_t>(towerType) < towers.size() ? &towers[static_cast<size_t>(towerType)]
+                                                                               : nullptr;
+    if (kind >= rules::PieceKind::Count) return nullptr;
+    return &pieces[static_cast<size_t>(kind)];
 }
 
 BoardTemplates BoardTemplates::Default() {

@@ -4,28 +4,34 @@
 #include <string>
 
 #include "game/content/TemplateRef.h"
+#include "game/rules/PieceKind.h"
 
 namespace qv {
 class ContentLibrary;
 }
 class GameManager;
 
-// The templates a level is built from: the tile, resource looks, the seven shared towers, every
+// The templates a level is built from: the tile, resource looks, the shared towers, every
 // piece, and the effects the level controller holds for the board. They are the game's template
-// files: board/NAME for the board's own pieces and looks, towers/NAME for the shared towers.
+// files: board/NAME for the board's own pieces and looks (a piece's template is named in the
+// piece table), towers/NAME for the shared towers, one per tower type.
 struct BoardTemplates {
     TemplateRef tile;
     TemplateRef crystal, water;
     std::array<TemplateRef, 4> crystalSpread; // house sizes 1, 2, 3, -1
     std::array<TemplateRef, 4> waterSpread;
-    std::array<TemplateRef, 7> towers; // by tower type: arc, up, side, horizontal, vertical, bomb, house
-    TemplateRef house, rocks, toggleRocks, enemyCrystal, mine, creep, worm, strawberry, warp,
-        warpSwitch, easterStone, finalSwitch;
+    static constexpr size_t kTowerTypes = 7;
+    std::array<TemplateRef, kTowerTypes> towers; // by tower type: arc, up, side, horizontal, vertical, bomb, house
+    // By piece kind; none for a pre-placed tower, made from `towers`.
+    std::array<TemplateRef, static_cast<size_t>(rules::PieceKind::Count)> pieces;
     TemplateRef towerCreep, powerUpFlash, waterUpFlash, explosion, impostorEnergyCrystal;
     TemplateRef bubbleSmile, bubbleCreep;
 
     // The template names, in the order of the fields above.
-    static const std::array<const char*, 7>& TowerNames();
+    static const std::array<const char*, kTowerTypes>& TowerNames();
+
+    // The template of a piece of `kind`; a pre-placed tower's is its type's tower template.
+    const TemplateRef* Piece(rules::PieceKind kind, int towerType = 0) const;
 
     // Reads every template from `library`. False, with `error` naming the first template that
     // is missing or broken; the others are still filled.

@@ -1,7 +1,10 @@
 #include "game/board/LevelBuilder.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/board/BoardModelBuilder.h"
 #include "game/board/HouseScript.h"
 #include "game/board/MineScript.h"
 #include "game/board/RocketScript.h"
@@ -13,6 +16,8 @@
 #include "game/board/WarpSwitch.h"
 #include "game/board/Worm.h"
 #include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
+#include "game/rules/PieceTable.h"
 
 namespace {
 
@@ -38,6 +43,25 @@ struct Building {
         if (error.empty()) error = file + ": " + what;
     }
 };
+
+// The level's board model, or none when the level holds what the model does not play yet. The
+// spread times are the level controller's; they only time the model's events.
+std::unique_ptr<BoardState> MakeModel(const LevelFile& level, const BoardTemplates& templates) {
+    auto levelRules = std::make_unique<rules::LevelRules>();
+    std::string error;
+    if (!BoardModelBuilder::ReadTowerKinds(templates, *levelRules, error)) return nullptr;
+    if (!BoardModelBuilder::Unplayed(level, *levelRules).empty()) return nullptr;
+    if (const GameManager* gm = GameManager::instance.get()) {
+        levelRules->delayPowerFx = gm->delayPowerFx;
+        levelRules->delayPowerLargeFx = gm->delayPowerLargeFx;
+    }
+    rules::Board opening;
+    if (!BoardModelBuilder::Build(level, *levelRules, opening, error)) {
+        qv::Log::Error(error);
+        return nullptr;
+    }
+    return std::make_unique<BoardState>(std::move(levelRules), opening);
+}
 
 } // namespace
 
@@ -109,20 +133,8 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
     for (const LevelFile::Piece& p : level.pieces) {
         qv::GameObject* tile = cells[p.at.x][p.at.y];
         const std::string& k = p.kind;
-        const TemplateRef* tpl = nullptr;
-        if (k == "house") tpl = &templates.house;
-        else if (k == "rocks") tpl = &templates.rocks;
-        else if (k == "toggleRocks") tpl = &templates.toggleRocks;
-        else if (k == "enemyCrystal") tpl = &templates.enemyCrystal;
-        else if (k == "mine") tpl = &templates.mine;
-        else if (k == "tower") tpl = &templates.towers[static_cast<size_t>(p.type)];
-        else if (k == "creep") tpl = &templates.creep;
-        else if (k == "worm") tpl = &templates.worm;
-        else if (k == "strawberry") tpl = &templates.strawberry;
-        else if (k == "warp") tpl = &templates.warp;
-        else if (k == "warpSwitch") tpl = &templates.warpSwitch;
-        else if (k == "easterStone") tpl = &templates.easterStone;
-        else if (k == "finalSwitch") tpl = &templates.finalSwitch;
+        const std::optional<rules::PieceKind> kind = rules::PieceTable::Named(k);
+        const TemplateRef* tpl = kind ? templates.Piece(*kind, p.type) : nullptr;
         if (!tpl) {
             b.Fail("unknown piece kind " + k);
             return fail();
@@ -176,6 +188,7 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
         }
     }
     for (const LevelFile::Cell& c : level.inactiveTiles) cells[c.x][c.y]->SetActive(false);
+    board->model = MakeModel(level, templates);
 
     root->SetActive(true);
     towers->SetActive(true);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -13,10 +14,15 @@
 #include "engine/content/JsonNumber.h"
 #include "engine/content/JsonLimits.h"
 #include "engine/content/JsonText.h"
+#include "game/board/BoardTemplates.h"
+#include "game/rules/PieceTable.h"
 
 using nlohmann::json;
 
 namespace {
+
+// Tower types are numbered by the shared tower templates.
+constexpr int kLastTowerType = static_cast<int>(BoardTemplates::kTowerTypes) - 1;
 
 // Collects the first fault found; every check after it is skipped.
 class Checker {
@@ -103,7 +109,7 @@ bool ReadSettings(Checker& c, const json& s, LevelFile& level) {
         if (!t.is_array() || t.size() > 5)
             return c.Fail("settings.towers", "must be an array of up to 5 tower types");
         for (size_t i = 0; i < t.size(); ++i)
-            if (!c.Int(t[i], "settings.towers[" + std::to_string(i) + "]", level.towers[i], -1, 6))
+            if (!c.Int(t[i], "settings.towers[" + std::to_string(i) + "]", level.towers[i], -1, kLastTowerType))
                 return false;
     }
     for (auto [key, field] : {std::pair{"loopTowers", &level.loopTowers},
@@ -166,38 +172,21 @@ bool ReadResources(Checker& c, const json& r, LevelFile& level) {
 // Needs a house shows markers for, and so can match by type.
 constexpr size_t kMostTypedNeeds = 3;
 
-const std::set<std::string> kPieceKinds = {"house", "rocks", "toggleRocks", "enemyCrystal", "mine",
-                                           "tower", "creep", "worm", "strawberry", "warp",
-                                           "warpSwitch", "easterStone", "finalSwitch"};
-
-std::set<std::string> KeysOf(const std::string& kind) {
-    std::set<std::string> keys = {"kind", "at"};
-    auto add = [&](std::initializer_list<const char*> more) {
-        for (const char* k : more) keys.insert(k);
-    };
-    if (kind == "house") add({"needs", "size", "creep", "ignoreType", "rocket"});
-    else if (kind == "toggleRocks") add({"blocking"});
-    else if (kind == "mine") add({"pattern"});
-    else if (kind == "tower") add({"type"});
-    else if (kind == "worm") add({"cells", "turnOrder", "moveCount"});
-    else if (kind == "warp") add({"number"});
-    else if (kind == "warpSwitch") add({"number", "needs", "forceEnabled"});
-    return keys;
-}
-
 // What a piece is on its tile, for the rule that one cell holds one of each.
 std::string SlotOf(const std::string& kind) {
-    if (kind == "house" || kind == "warpSwitch") return "House";
-    if (kind == "mine" || kind == "tower") return "Tower";
-    return kind;
+    const std::optional<rules::PieceKind> k = rules::PieceTable::Named(kind);
+    return k ? std::string(rules::PieceTable::Of(rules::PieceTable::Of(*k).slot).name) : kind;
 }
 
 bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Piece& piece) {
     if (!p.is_object()) return c.Fail(key, "must be an object");
     if (!p.contains("kind")) return c.Fail(key + ".kind", "is required");
     if (!c.String(p["kind"], key + ".kind", piece.kind)) return false;
-    if (!kPieceKinds.contains(piece.kind)) return c.Fail(key + ".kind", "unknown kind \"" + piece.kind + "\"");
-    if (!c.OnlyKeys(p, key, KeysOf(piece.kind))) return false;
+    const std::optional<rules::PieceKind> kind = rules::PieceTable::Named(piece.kind);
+    if (!kind) return c.Fail(key + ".kind", "unknown kind \"" + piece.kind + "\"");
+    for (auto it = p.begin(); it != p.end(); ++it)
+        if (it.key() != "kind" && it.key() != "at" && !rules::PieceTable::Of(*kind).TakesKey(it.key()))
+            return c.Fail(key + "." + it.key(), "unknown key");
     if (!p.contains("at")) return c.Fail(key + ".at", "is required");
     if (!c.CellOf(p["at"], key + ".at", piece.at)) return false;
     const std::string& k = piece.kind;
@@ -245,7 +234,7 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
     }
     if (k == "tower") {
         if (!p.contains("type")) return c.Fail(key + ".type", "is required");
-        if (!c.Int(p["type"], key + ".type", piece.type, 0, 6)) return false;
+        if (!c.Int(p["type"], key + ".type", piece.type, 0, kLastTowerType)) return false;
     }
     if (k == "worm") {
         if (!p.contains("cells")) return c.Fail(key + ".cells", "is required");

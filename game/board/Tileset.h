@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "game/board/BoardState.h"
 #include "game/board/TowerScript.h"
 
 namespace qv {
@@ -16,7 +18,8 @@ class ToggleRocks;
 
 // The level's board: 5 columns by 4 rows of tiles. It gives each tile its cell when it is
 // built, answers which tile is at a cell or world point (wrapping on edge-loop levels), and
-// applies towers' power patterns.
+// applies towers' power patterns. It holds the board model of its level, the state that the
+// move command checks and plays placements on and that undo and restart put back.
 class Tileset : public qv::Component {
 public:
     static constexpr int MAP_WIDTH = 5;
@@ -37,6 +40,10 @@ public:
     bool edgeLoop = false;
     qv::Ref<LVLsettings> lvlSettings;
     std::vector<qv::Ref<Tile>> willPowerTiles;
+    // The board model of the level, made by the level loader; none for a board that was not
+    // loaded from a level file or that holds a mechanic the model does not play yet, whose
+    // tiles then answer for themselves.
+    std::unique_ptr<BoardState> model;
 
     void Start() override;
     // Registers the tiles at their cells; the first time also starts the pre-placed towers,

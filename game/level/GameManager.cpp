@@ -562,6 +562,13 @@ void GameManager::WinTest() {
 
 void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, Tile& tile) {
     buildTowers.emplace_back(qv::Ref<EventTriggerProxy>(button), qv::Ref<qv::GameObject>(&tower));
+    if (tileset && tileset->model) {
+        // The model plays the placement the move command checked; a refusal here means the
+        // scene let a tower down that the rules do not allow.
+        const rules::Turn& turn = tileset->model->Apply({tile.x, tile.y});
+        if (turn.check)
+            qv::Log::Error("The board refuses the tower built on " + tile.ToString() + ": " + turn.check.Reason());
+    }
     const bool warp = tile.HasWarp();
     const float d = tile.Build(tower);
     ScreenShake(0.08f);
@@ -749,7 +756,15 @@ void GameManager::SaveHistory() {
 void GameManager::RestoreFromHistory() {
     if (backHistory.empty() || houseHistory.empty()) return;
     const BoardSnapshot& board = backHistory.back();
-    if (tileset) {
+    if (tileset && tileset->model) {
+        // The model has put its board back; each tile takes its power level from it quietly.
+        const rules::Board& state = tileset->model->now();
+        for (const Tileset::TileRow& row : tileset->tiles)
+            for (const qv::Ref<qv::GameObject>& object : row.row)
+                if (Tile* tile = object ? object->GetComponent<Tile>() : nullptr)
+                    tile->PowerChange(nullptr, state.cells[static_cast<size_t>(rules::Board::Index(tile->x, tile->y))].power,
+                                      true);
+    } else if (tileset) {
         for (size_t r = 0; r < board.size() && r < tileset->tiles.size(); ++r) {
             const auto& row = tileset->tiles[r].row;
             for (size_t c = 0; c < board[r].size() && c < row.size(); ++c)
@@ -802,6 +817,7 @@ void GameManager::restartSingle() {
     }
     ButtonTowerPair last = buildTowers.back();
     buildTowers.pop_back();
+    if (tileset && tileset->model) tileset->model->Undo();
     if (towerspawner && last.button && last.tower) towerspawner->ReturnTower(*last.button, *last.tower);
     firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);
 

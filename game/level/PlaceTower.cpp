@@ -47,9 +47,32 @@ Tile* TileAt(const GameManager& gm, int x, int y) {
 
 } // namespace
 
+PlaceTower::Refusal PlaceTower::FromModel(rules::Refusal refusal) {
+    switch (refusal) {
+    case rules::Refusal::None: return Refusal::None;
+    case rules::Refusal::OverInterface: return Refusal::OverInterface;
+    case rules::Refusal::NoTile: return Refusal::NoTile;
+    case rules::Refusal::TileRefuses: return Refusal::TileRefuses;
+    case rules::Refusal::EnemyInRange: return Refusal::EnemyCrystal;
+    case rules::Refusal::NothingOffered:
+    case rules::Refusal::LevelWon: return Refusal::NotOffered;
+    }
+    return Refusal::NotOffered;
+}
+
 PlaceTower::Refusal PlaceTower::CheckTile(Tileset* board, Tile* tile, const Pattern& pattern, bool forceReturn,
                                           std::vector<qv::GameObject*>* crystals) {
     if (!tile || !tile->gameObject().activeInHierarchy()) return Refusal::NoTile;
+    if (board && board->model) {
+        const rules::CheckResult result = board->model->Check({tile->x, tile->y, false, forceReturn});
+        if (result.refusal == rules::Refusal::EnemyInRange && crystals)
+            for (int i = 0; i < result.crystalCount; ++i) {
+                const int cell = result.crystals[static_cast<size_t>(i)];
+                if (Tile* at = board->GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false))
+                    if (qv::GameObject* crystal = at->GetEnemy()) crystals->push_back(crystal);
+            }
+        return FromModel(result.refusal);
+    }
     if (!tile->CanBuild() || forceReturn) return Refusal::TileRefuses;
     if (!board) return Refusal::None;
     std::vector<qv::GameObject*> reached;
@@ -76,6 +99,18 @@ PlaceTower::Refusal PlaceTower::Execute(GameManager& gm) const {
         if (spawner.autoMove) return Refusal::None;
     }
     return button.PlaceTowerOn(TileAt(gm, x, y));
+}
+
+const char* PlaceTower::Reason(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::None: return "";
+    case Refusal::NotOffered: return "no tower can be taken now";
+    case Refusal::OverInterface: return rules::ReasonOf(rules::Refusal::OverInterface);
+    case Refusal::NoTile: return rules::ReasonOf(rules::Refusal::NoTile);
+    case Refusal::TileRefuses: return rules::ReasonOf(rules::Refusal::TileRefuses);
+    case Refusal::EnemyCrystal: return rules::ReasonOf(rules::Refusal::EnemyInRange);
+    }
+    return "";
 }
 
 const char* PlaceTower::Describe(Refusal refusal) {

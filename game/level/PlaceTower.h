@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/board/TowerScript.h"
+#include "game/rules/Refusal.h"
 
 namespace qv {
 class GameObject;
@@ -22,6 +23,11 @@ class Tileset;
 // the offered tower is picked at the button, and either lands on the tile in 0.2 s (the level
 // controller records and builds it and the turn follows) or, refused, flies back to the button.
 // A move while no tower can be taken (Refusal::NotOffered) does nothing at all.
+//
+// The board's part of the check (R2 to R4) is the board model's Rules::Check on the state the
+// board component holds; when the tower lands, the model plays the placement (Rules::Apply) and
+// the scene shows it. A board loaded without a model (a mechanic the model does not play yet)
+// answers from its tiles.
 class PlaceTower {
 public:
     enum class Refusal {
@@ -48,12 +54,17 @@ public:
     Refusal Check(const GameManager& gm) const;
     Refusal Execute(GameManager& gm) const;
 
-    // The board's part of the check, shared with the drag controller's drop: may a tower of
-    // `pattern` stand on `tile`? The crystals in reach are added to `crystals` when given.
+    // The board's part of the check, shared with the drag controller's drop: may the offered
+    // tower, of `pattern`, stand on `tile`? The crystals in reach are added to `crystals` when
+    // given.
     static Refusal CheckTile(Tileset* board, Tile* tile, const std::vector<TowerScript::PowerOffset>& pattern,
                              bool forceReturn, std::vector<qv::GameObject*>* crystals = nullptr);
     // "none", "not offered", "over the interface", "no tile", "tile refuses", "enemy crystal".
     static const char* Describe(Refusal refusal);
+    // Why the move is refused, in a player's words (the model's reason), or "" for none.
+    static const char* Reason(Refusal refusal);
+    // The move command's refusal for the model's.
+    static Refusal FromModel(rules::Refusal refusal);
 };
 
 // The refusal type by a name of its own, for classes whose own operations are called PlaceTower.

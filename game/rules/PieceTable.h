@@ -8,11 +8,22 @@
 
 namespace rules {
 
-// One entry per piece kind: its name in level files and in sim's output, and the rule hooks the
-// board model reads. A new piece kind is one entry here plus whatever rule of its own it brings.
+// One entry per piece kind: its name in level files and in sim's output, how the scene makes
+// and finds it, the level-file keys it takes, and the rule hooks the board model reads. A new
+// piece kind is one entry here plus whatever rule and view of its own it brings.
 struct PieceInfo {
     PieceKind kind;
     std::string_view name;
+    // The template its scene object is made from; empty for a pre-placed tower, which is made
+    // from the tower template of its type.
+    std::string_view templateName;
+    // The tag of its scene object, by which a tile finds it.
+    std::string_view tag;
+    // The keys a level file may give it besides "kind" and "at", separated by spaces.
+    std::string_view keys;
+    // A cell holds at most one piece of each slot (a house and a warp switch share one, so do a
+    // mine and a tower).
+    PieceKind slot;
     // A tower may not be built on its cell (while the piece is there and, for switchable
     // rocks, blocking).
     bool blocksBuilding;
@@ -25,6 +36,9 @@ struct PieceInfo {
     bool clearedByBomb;
     // It counts each unit of power that reaches its cell (houses and warp switches).
     bool countsDeliveries;
+
+    // Whether `key` is one of `keys`.
+    bool TakesKey(std::string_view key) const;
 };
 
 class PieceTable {

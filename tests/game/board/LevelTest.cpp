@@ -283,3 +283,42 @@ TEST_F(BoardTest, BuildingOnAStrawberryCollectsItForTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The loader hands the board its model when the model plays everything the level holds; the
+// opening board is the one the tiles show. A level with a mechanic the model does not play yet
+// gets none, and its tiles answer for themselves.
+TEST_F(BoardTest, ALoadedBoardHoldsTheModelOfItsLevel) {
+    struct Case {
+        const char* what;
+        std::string level;
+        bool model;
+    };
+    const char* rows = R"(". . . . .", ". E . . .", ". . E . .", "W . . . .")";
+    const Case cases[] = {
+        {"houses, rocks, a mine and a pre-placed tower",
+         LevelText(rows, R"({"kind": "house", "at": [4, 3], "needs": [1]}, {"kind": "rocks", "at": [0, 3]},
+                            {"kind": "mine", "at": [3, 1]}, {"kind": "tower", "at": [2, 1], "type": 0})"),
+         true},
+        {"creep", LevelText(rows, R"({"kind": "creep", "at": [4, 0]})"), false},
+        {"a worm", LevelText(rows, R"({"kind": "worm", "at": [4, 0], "cells": [[4, 0]]})"), false},
+        {"a shifting tower", LevelText(rows, "", R"("towers": [0, 3])"), false},
+        {"wind", LevelText(rows, "", R"("windDirection": [1, 0])"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LoadText(c.level)) << lastError;
+        Settle();
+        ASSERT_EQ(Board()->model != nullptr, c.model);
+        if (!c.model) continue;
+        const rules::Board& opening = Board()->model->now();
+        EXPECT_EQ(Board()->model->depth(), 0u);
+        for (int x = 0; x < Tileset::MAP_WIDTH; ++x)
+            for (int y = 0; y < Tileset::MAP_HEIGHT; ++y)
+                EXPECT_EQ(opening.cells[static_cast<size_t>(rules::Board::Index(x, y))].power, At(x, y)->powerLvl)
+                    << "cell " << x << ", " << y;
+    }
+}
+
+} // namespace

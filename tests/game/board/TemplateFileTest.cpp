@@ -17,6 +17,7 @@
 #include "game/board/PoweredFlashEffectScript.h"
 #include "game/board/Tile.h"
 #include "game/board/TowerScript.h"
+#include "game/rules/PieceTable.h"
 
 namespace {
 
@@ -98,15 +99,6 @@ TEST_F(TemplateFiles, PiecesCarryTheTagsTheTilesLookFor) {
         {"water spread 2", templates.waterSpread[1], "WaterField"},
         {"water spread 3", templates.waterSpread[2], "WaterField"},
         {"water spread -1", templates.waterSpread[3], "WaterField"},
-        {"house", templates.house, "House"},
-        {"rocks", templates.rocks, "Blocker"},
-        {"switchable rock", templates.toggleRocks, "Blocker"},
-        {"enemy crystal", templates.enemyCrystal, "Blocker"},
-        {"mine", templates.mine, "Tower"},
-        {"creep", templates.creep, "Creep"},
-        {"worm", templates.worm, "Worm"},
-        {"strawberry", templates.strawberry, "Strawberry"},
-        {"warp switch", templates.warpSwitch, "House"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.tpl) << c.what;
@@ -116,15 +108,26 @@ TEST_F(TemplateFiles, PiecesCarryTheTagsTheTilesLookFor) {
         ASSERT_NE(look, nullptr) << c.what;
         EXPECT_NE(look->sprite(), nullptr) << c.what;
     }
-    EXPECT_EQ(Make(templates.toggleRocks)->name, "toggleRocks");
-    qv::GameObject* mine = Make(templates.mine);
+    // Every piece of the piece table is made from its own template and tagged as the table says.
+    for (const rules::PieceInfo& piece : rules::PieceTable::All()) {
+        const TemplateRef* tpl = templates.Piece(piece.kind);
+        ASSERT_NE(tpl, nullptr) << piece.name;
+        ASSERT_TRUE(*tpl) << piece.name;
+        qv::GameObject* o = Make(*tpl);
+        EXPECT_EQ(o->tag, piece.tag) << piece.name;
+        auto* look = o->GetComponentInChildren<qv::SpriteRenderer>(true);
+        ASSERT_NE(look, nullptr) << piece.name;
+        EXPECT_NE(look->sprite(), nullptr) << piece.name;
+    }
+    EXPECT_EQ(Make(*templates.Piece(rules::PieceKind::ToggleRocks))->name, "toggleRocks");
+    qv::GameObject* mine = Make(*templates.Piece(rules::PieceKind::Mine));
     EXPECT_NE(mine->GetComponent<MineScript>(), nullptr);
     EXPECT_GT(mine->GetComponent<TowerScript>()->id, 2) << "a mine must not fire as a pre-placed tower";
 }
 
 // The animators have every parameter and state the code drives.
 TEST_F(TemplateFiles, AnimatorsKnowWhatTheCodeSets) {
-    qv::GameObject* house = Make(templates.house);
+    qv::GameObject* house = Make(*templates.Piece(rules::PieceKind::House));
     auto* hs = house->GetComponent<HouseScript>();
     ASSERT_TRUE(hs->animator);
     EXPECT_TRUE(hs->animator->HasParameter("power"));

@@ -13,6 +13,7 @@
 #include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
+#include "game/board/Tileset.h"
 #include "game/level/GameManager.h"
 #include "game/rules/Rules.h"
 #include "game/sim/SimAction.h"
@@ -22,7 +23,8 @@
 // `sim` in the real game scene (its move command, and the pointer dragging the tower) and
 // through Rules::Apply, and after every action the two
 // settled boards must agree field by field (each cell's power and blocking, each house's units
-// and power, each mine, the win, the turn and the tray).
+// and power, each mine, the win, the turn and the tray), and the board model the scene's board
+// holds must be the very board played beside it.
 
 namespace {
 
@@ -97,6 +99,16 @@ public:
         Json s = sim_->State("");
         std::ostringstream out;
         if (!s.value("settled", false)) out << "  the scene did not settle\n";
+        // The board component's own model went the same way (the boards refer to rules of their
+        // own, so only what they hold is compared).
+        const Tileset* board = sim_->Manager() ? sim_->Manager()->tileset.get() : nullptr;
+        if (!board || !board->model) {
+            out << "  the scene's board holds no model\n";
+        } else {
+            Board scene = board->model->now(), mine = board_;
+            scene.level = mine.level = nullptr;
+            if (!(scene == mine)) out << "  the scene's model differs from the model played beside it\n";
+        }
         Json rows = Json::array();
         for (int y = Board::kHeight - 1; y >= 0; --y) {
             std::string row;

@@ -1,13 +1,17 @@
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/HeadlessRunner.h"
+#include "game/board/Tile.h"
+#include "game/board/Tileset.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlaceTower.h"
+#include "game/sim/SimAction.h"
 #include "game/sim/Simulator.h"
 
 // The move command on the real game scene (tray, tower button, drag controller) with a small
@@ -102,6 +106,48 @@ TEST_F(PlaceTowerTest, ATowerAlreadyTakenAtTheButtonIsPlacedWhereTheMoveSays) {
     EXPECT_EQ(PlaceTower(0, 1).Execute(*gm), Refusal::None);
     ASSERT_TRUE(sim->Settle());
     EXPECT_EQ(Seen()["built"], 1);
+}
+
+// The board component's model is the state the move plays on: an accepted move is played on it
+// when the tower lands, a refused one leaves it be, and an undo puts its board back; the tiles
+// show the model's power levels all along.
+TEST_F(PlaceTowerTest, TheBoardModelPlaysEachMoveAndUndoPutsItsBoardBack) {
+    Tileset* board = gm->tileset.get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->model, nullptr);
+    const rules::Board opening = board->model->now();
+    auto tilesShowTheModel = [&] {
+        const rules::Board& now = board->model->now();
+        for (int x = 0; x < Tileset::MAP_WIDTH; ++x)
+            for (int y = 0; y < Tileset::MAP_HEIGHT; ++y)
+                EXPECT_EQ(board->GetTileAt(x, y, false)->powerLvl,
+                          now.cells[static_cast<size_t>(rules::Board::Index(x, y))].power)
+                    << "cell " << x << ", " << y;
+    };
+
+    EXPECT_EQ(PlaceTower(2, 2).Execute(*gm), Refusal::TileRefuses);
+    ASSERT_TRUE(sim->Settle());
+    EXPECT_EQ(board->model->depth(), 0u);
+    EXPECT_TRUE(board->model->now() == opening);
+
+    EXPECT_EQ(PlaceTower(0, 1).Execute(*gm), Refusal::None);
+    ASSERT_TRUE(sim->Settle());
+    const rules::Board& played = board->model->now();
+    EXPECT_EQ(board->model->depth(), 1u);
+    EXPECT_EQ(played.turn, 1);
+    EXPECT_EQ(played.cells[static_cast<size_t>(rules::Board::Index(0, 1))].tower, 1) << "the arc stands there";
+    EXPECT_EQ(played.cells[static_cast<size_t>(rules::Board::Index(1, 1))].power, 1);
+    tilesShowTheModel();
+
+    std::string error;
+    std::optional<SimAction> undo = SimAction::Parse("undo", error);
+    ASSERT_TRUE(undo) << error;
+    sim->Perform(*undo);
+    ASSERT_TRUE(sim->Settle());
+    EXPECT_EQ(board->model->depth(), 0u);
+    EXPECT_TRUE(board->model->now() == opening);
+    tilesShowTheModel();
+    EXPECT_EQ(PlaceTower(0, 1).Check(*gm), Refusal::None) << "the same tower is offered again";
 }
 
 TEST_F(PlaceTowerTest, NoMoveOnceTheLevelIsWon) {

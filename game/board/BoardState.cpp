@@ -1,0 +1,36 @@
+#include "game/board/BoardState.h"
+
+#include <utility>
+
+BoardState::BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening)
+    : rules_(std::move(levelRules)), opening_(opening) {
+    // The boards refer to the rules this object now owns.
+    opening_.level = rules_.get();
+    now_ = opening_;
+}
+
+const rules::Turn& BoardState::Apply(const rules::Placement& move) {
+    turn_.check = rules::Rules::Check(now_, move);
+    if (turn_.check) {
+        turn_.events.Clear();
+        turn_.duration = 0;
+        turn_.board = now_;
+        return turn_;
+    }
+    before_.push_back(now_);
+    now_ = rules::Rules::Apply(now_, move, turn_.events, &turn_.duration);
+    turn_.board = now_;
+    return turn_;
+}
+
+bool BoardState::Undo() {
+    if (before_.empty()) return false;
+    now_ = before_.back();
+    before_.pop_back();
+    return true;
+}
+
+void BoardState::Restart() {
+    before_.clear();
+    now_ = opening_;
+}
