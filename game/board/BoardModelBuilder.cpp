@@ -58,13 +58,7 @@ bool BoardModelBuilder::ReadTowerKinds(const BoardTemplates& templates, rules::L
     return ok;
 }
 
-std::string BoardModelBuilder::Unplayed(const LevelFile& level, const rules::LevelRules& r) {
-    for (const LevelFile::Piece& p : level.pieces)
-        if (p.kind == "creep" || p.kind == "worm") return "the piece kind '" + p.kind + "'";
-    for (int type : level.towers)
-        if (type >= 0 && type < r.towerKindCount && r.towers[static_cast<size_t>(type)].Shifts())
-            return "shifting towers";
-    if (level.windDirection.x != 0 || level.windDirection.y != 0) return "wind";
+std::string BoardModelBuilder::Unplayed(const LevelFile& level, const rules::LevelRules&) {
     if (level.isHouseBuildingLevel) return "house-building goals";
     if (level.creepInterface) return "creep-interface levels";
     return "";

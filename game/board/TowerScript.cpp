@@ -105,7 +105,8 @@ float TowerScript::AttachToTile(Tile& onTile) {
         result += 0.55f;
     }
 
-    if (tileset && tileset->lvlSettings && tileset->lvlSettings->isSnowLevel()) {
+    // The level's own towers raise no wind when the level opens.
+    if (playerTower && tileset && tileset->lvlSettings && tileset->lvlSettings->isSnowLevel()) {
         StartRoutine(DelayedWinterShift(delay));
         return result + 1;
     }

@@ -35,37 +35,6 @@ constexpr float kWindPush = 0.9f;
 // Delayed calls due in the same frame run before the staggered power changes.
 constexpr float kSameFrame = 1e-5f;
 
-// The timed steps of one build besides its power, run in time order (ties in the order added)
-// as the power's stagger reaches their time. Fixed capacity: a build allocates nothing.
-enum class Timed : uint8_t { Shift, Blast, Gone, Gust, Push };
-
-class TimedSteps {
-public:
-    void Add(float at, Timed what) { steps_[count_++] = {at, what, false}; }
-    template <class F>
-    void RunUntil(float time, F&& run) {
-        for (;;) {
-            Entry* next = nullptr;
-            for (int i = 0; i < count_; ++i) {
-                Entry& e = steps_[static_cast<size_t>(i)];
-                if (!e.done && e.at <= time && (!next || e.at < next->at)) next = &e;
-            }
-            if (!next) return;
-            next->done = true;
-            run(next->what, next->at);
-        }
-    }
-
-private:
-    struct Entry {
-        float at;
-        Timed what;
-        bool done;
-    };
-    std::array<Entry, 8> steps_{};
-    int count_ = 0;
-};
-
 } // namespace
 
 void TurnPlay::Emit(TurnEvent::Kind kind, int cell, float delay, int value, int index, int other, bool took) {
@@ -155,52 +124,33 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         }
     }
 
-    // The build's timed steps besides the power, in the order they come.
-    TimedSteps steps;
+    // The build's timed steps besides the power, in the order they come; those due after the
+    // turn is played wait for Settle.
+    steps_ = TimedSteps{};
+    build_ = {towerTile, type, c.power < 0 ? -1 : 1};
     const LevelRules& level = *board_.level;
-    const bool bomb = !kind.bomb.empty();
-    // A shifting tower on water slides the other way.
-    const int shiftDir = c.power < 0 ? -1 : 1;
     if (kind.Shifts()) {
         result += 1.5f;
-        steps.Add(kShiftAfter, Timed::Shift);
+        steps_.Add(kShiftAfter, TimedSteps::Shift);
     }
-    if (bomb) {
+    if (!kind.bomb.empty()) {
         result = std::max(result, 1.0f);
-        steps.Add(kBombBlast, Timed::Blast);
-        steps.Add(kBombGone, Timed::Gone);
+        steps_.Add(kBombBlast, TimedSteps::Blast);
+        steps_.Add(kBombGone, TimedSteps::Gone);
     }
     // The level's own towers raise no wind when the level opens.
     const bool windy = playerTower && (level.windX != 0 || level.windY != 0);
     if (windy) {
         const float gust = kind.Shifts() ? kWindAfterShift : 0;
-        steps.Add(gust, Timed::Gust);
-        steps.Add(gust + kWindPush, Timed::Push);
+        steps_.Add(gust, TimedSteps::Gust);
+        steps_.Add(gust + kWindPush, TimedSteps::Push);
     }
-    auto run = [&](Timed what, float at) {
-        switch (what) {
-        case Timed::Shift:
-            TileMoves::ShiftLine(board_, towerCell(), shiftDir * kind.shiftX, shiftDir * kind.shiftY, events_, at);
-            break;
-        case Timed::Blast: Bomb(towerCell(), kind.bomb, at); break;
-        case Timed::Gone: {
-            Board::Cell& own = board_.cells[static_cast<size_t>(towerCell())];
-            own.tower = 0;
-            own.flags |= Board::BombSpent;
-            Emit(TurnEvent::Kind::TowerGone, towerCell(), at);
-            break;
-        }
-        case Timed::Gust: Emit(TurnEvent::Kind::WindGust, Board::kNone, at); break;
-        case Timed::Push: TileMoves::PushResources(board_, level.windX, level.windY, events_, at); break;
-        }
-    };
     for (int i = 0; i < reached; ++i) {
         float delay = playerTower ? spreadTime / static_cast<float>(n) * static_cast<float>(i) : 0;
         // Delayed steps due in the same frame run before the staggered power changes.
-        steps.RunUntil(delay + kSameFrame, run);
+        Settle(delay + kSameFrame);
         PowerChange(board_.CellOfTile(targets[i]), kFromTower, power, delay);
     }
-    steps.RunUntil(1e9f, run);
 
     if (kind.collecting) {
         board_.cells[static_cast<size_t>(towerCell())].collected = static_cast<uint8_t>(1 + valid);
@@ -208,6 +158,32 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
     }
     if (windy) result += 1;
     return result;
+}
+
+void TurnPlay::Settle(float until) {
+    steps_.RunUntil(until, [this](TimedSteps::Step what, float at) { RunStep(what, at); });
+}
+
+void TurnPlay::RunStep(TimedSteps::Step what, float at) {
+    const TowerKind& kind = board_.level->towers[static_cast<size_t>(build_.type)];
+    const int cell = board_.CellOfTile(build_.tile);
+    switch (what) {
+    case TimedSteps::Shift:
+        TileMoves::ShiftLine(board_, cell, build_.shiftDir * kind.shiftX, build_.shiftDir * kind.shiftY, events_, at);
+        break;
+    case TimedSteps::Blast: Bomb(cell, kind.bomb, at); break;
+    case TimedSteps::Gone: {
+        Board::Cell& own = board_.cells[static_cast<size_t>(cell)];
+        own.tower = 0;
+        own.flags |= Board::BombSpent;
+        Emit(TurnEvent::Kind::TowerGone, cell, at);
+        break;
+    }
+    case TimedSteps::Gust: Emit(TurnEvent::Kind::WindGust, Board::kNone, at); break;
+    case TimedSteps::Push:
+        TileMoves::PushResources(board_, board_.level->windX, board_.level->windY, events_, at);
+        break;
+    }
 }
 
 void TurnPlay::PowerChange(int cell, int source, int power, float delay) {

@@ -17,9 +17,7 @@
 #include "game/solver/Solver.h"
 
 std::string SolveCommandRun::Unsupported(const LevelFile& level) {
-    if (level.isHouseBuildingLevel) return "house-building goals";
-    if (level.creepInterface) return "creep-interface levels";
-    return "";
+    return BoardModelBuilder::Unplayed(level, rules::LevelRules{});
 }
 
 int SolveCommandRun::Run(const std::string& assets, const std::string& levelFile, bool json, std::ostream& out,

@@ -23,8 +23,8 @@
 // `sim` in the real game scene (its move command, and the pointer dragging the tower) and
 // through Rules::Apply, and after every action the two
 // settled boards must agree field by field (each cell's power and blocking, each house's units
-// and power, each mine, the win, the turn and the tray), and the board model the scene's board
-// holds must be the very board played beside it.
+// and power, each mine, the win, the turn and the tray, where creep and worms stand), and the
+// board model the scene's board holds must be the very board played beside it.
 
 namespace {
 
@@ -123,6 +123,13 @@ public:
             int cell = Board::Index(t["x"].get<int>(), t["y"].get<int>());
             if (t["blocked"].get<bool>() != board_.IsBlocked(cell))
                 out << "  blocked at " << t["x"] << "," << t["y"] << ": scene " << t["blocked"] << "\n";
+            // Creep and worm pieces stand where the model has them (they move with their tiles).
+            for (auto [tag, kind] : {std::pair{"Creep", rules::PieceKind::Creep}, std::pair{"Worm", rules::PieceKind::Worm}}) {
+                bool shown = false;
+                for (const Json& h : t["has"]) shown |= h == tag;
+                if (shown != board_.cells[static_cast<size_t>(cell)].Has(kind))
+                    out << "  " << tag << " at " << t["x"] << "," << t["y"] << ": scene " << shown << "\n";
+            }
         }
         std::vector<bool> seen(board_.houseCount, false);
         for (const Json& h : s["houses"]) {
