@@ -9,10 +9,17 @@
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/content/LVLsettings.h"
+#include "game/level/GameManager.h"
 
 namespace {
 
 int Ring(int i, int size) { return ((i % size) + size) % size; }
+
+// No tower is picked and nothing is undone while tiles are still on their way: a drop aims at
+// where the tiles stand.
+void LockWhileMoving(float seconds) {
+    if (GameManager* gm = GameManager::instance.get()) gm->setLockRestartFor(seconds);
+}
 
 } // namespace
 
@@ -64,6 +71,7 @@ void TileShifter::ShiftTiles(Tileset& board, Tile& from, int shiftX, int shiftY,
         else t->y = w;
     }
     board.RebuildTileMap();
+    LockWhileMoving(kMoveTime);
 }
 
 void TileShifter::ShiftResources(Tileset& board, int shiftX, int shiftY, bool undo) {
@@ -135,6 +143,7 @@ void TileShifter::Swap(Tileset& board, Tile& s, Tile& d, float moveDuration) {
     d.x = sx;
     d.y = sy;
     board.RebuildTileMap();
+    LockWhileMoving(moveDuration);
 }
 
 void TileShifter::UndoLastPush(Tileset& board) {
