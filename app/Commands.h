@@ -13,3 +13,4 @@ int RunSim(const Args& args);
 int RunSounds(const Args& args);
 int RunSolve(const Args& args);
 int RunValidate(const Args& args);
+int RunGenerate(const Args& args);

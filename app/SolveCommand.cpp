@@ -8,9 +8,9 @@
 
 // quorvane solve: the shortest winning sequence of placements of one level.
 int RunSolve(const Args& args) {
+    SolveCommandRun::Options options;
     std::string levelFile, scene, assets = QUORVANE_ASSETS;
-    bool json = false;
-    CommandLine line("quorvane solve (--level FILE | --scene NAME) [--json]",
+    CommandLine line("quorvane solve (--level FILE | --scene NAME) [--json] [--all] [--first-moves] [--widths] [--store]",
                      "Searches the board model breadth first for the shortest win and prints it as a sim\n"
                      "action string; \"no solution\" with the states proved is an answer too (exit 1).");
     line.AddOption("--level", "FILE", "solve this level file", [&](const std::string& v) {
@@ -26,7 +26,12 @@ int RunSolve(const Args& args) {
         assets = v;
         return !v.empty();
     });
-    line.AddFlag("--json", "print one JSON object: actions, moves, states, seconds", [&] { json = true; });
+    line.AddFlag("--json", "print one JSON object: actions, moves, states, seconds", [&] { options.json = true; });
+    line.AddFlag("--all", "also list every shortest solution", [&] { options.all = true; });
+    line.AddFlag("--first-moves", "also count the first placements that begin a shortest win",
+                 [&] { options.firstMoves = true; });
+    line.AddFlag("--widths", "also print the boards first reached at each depth", [&] { options.widths = true; });
+    line.AddFlag("--store", "keep the win in solutions/NAME.json beside the level's folder", [&] { options.store = true; });
     switch (line.Parse(args)) {
     case CommandLine::Outcome::Help: return 0;
     case CommandLine::Outcome::Bad: return 2;
@@ -37,5 +42,7 @@ int RunSolve(const Args& args) {
         return 2;
     }
     if (!scene.empty()) levelFile = (std::filesystem::path(assets) / "levels" / (scene + ".json")).string();
-    return SolveCommandRun::Run(assets, levelFile, json, std::cout, std::cerr);
+    options.assets = assets;
+    options.levelFile = levelFile;
+    return SolveCommandRun::Run(options, std::cout, std::cerr);
 }

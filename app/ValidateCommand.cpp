@@ -1,4 +1,5 @@
 #include <iostream>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
@@ -21,6 +22,15 @@ int RunValidate(const Args& args) {
                        options.levelDirs.push_back(v);
                        return !v.empty();
                    });
+    line.AddOption("--jobs", "N", "search the levels' boards on N threads (default 1)", [&](const std::string& v) {
+        size_t used = 0;
+        try {
+            options.jobs = std::stoi(v, &used);
+        } catch (...) {
+            return false;
+        }
+        return used == v.size() && options.jobs >= 1 && options.jobs <= 64;
+    });
     line.AddOption("--assets", "DIR", "the assets folder (default: the game's own)", [&](const std::string& v) {
         options.assets = v;
         return !v.empty();

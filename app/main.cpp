@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"sounds", RunSounds, "write every sound and music track as WAV files"},
     {"solve", RunSolve, "search the shortest sequence of placements that wins a level"},
     {"validate", RunValidate, "solve every level of the catalogue and win it in the game scene"},
+    {"generate", RunGenerate, "candidate levels with one shortest win and a tempting wrong first move"},
 };
 
 void PrintUsage() {

@@ -3,7 +3,8 @@
 // four houses counting): the move command picks the offered tower at the tray's button, it lands,
 // the level controller builds it, its spread and the mines play out and the turn runs until the
 // next tower would be offered. Headless and fast-forwarded, as `quorvane sim` plays; opening the
-// level between placements is not counted. Compare with BM_ApplyOnBusyBoard of rules_bench.
+// level between placements is not counted. BM_ApplyOnTheScenesBoard plays the same placement
+// through the board model alone, on the very board the scene holds, for the figure beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,8 +15,10 @@
 
 #include <unistd.h>
 
+#include "game/board/Tileset.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlaceTower.h"
+#include "game/rules/Rules.h"
 #include "game/sim/Simulator.h"
 
 namespace {
@@ -73,6 +76,43 @@ void BM_PlacementSettledThroughTheScene(benchmark::State& state) {
     fs::remove(file, ec);
 }
 BENCHMARK(BM_PlacementSettledThroughTheScene)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same placement through the board model alone, on the board the scene's board component
+// holds for the busy level once it has opened: Rules::Apply checks and plays it with its events,
+// on one core. Beside the scene's figure above, this is what a solver or a hint pays per move.
+void BM_ApplyOnTheScenesBoard(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("quorvane-busy-model-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << kBusyBoard;
+    SimOptions options;
+    options.assets = QUORVANE_ASSETS;
+    options.levelFile = file.string();
+    auto sim = std::make_unique<Simulator>(options);
+    std::string error;
+    const bool opened = sim->Open(error);
+    std::error_code ec;
+    fs::remove(file, ec);
+    GameManager* gm = opened ? sim->Manager() : nullptr;
+    const Tileset* board = gm ? gm->tileset.get() : nullptr;
+    if (!board || !board->model) {
+        state.SkipWithError(error.empty() ? "the busy level opened without a board model" : error.c_str());
+        return;
+    }
+    const rules::Board opening = board->model->now();
+    const rules::Placement move{0, 0};
+    rules::TurnEvents events;
+    int powered = 0;
+    for (auto _ : state) {
+        rules::Board after = rules::Rules::Apply(opening, move, events);
+        benchmark::DoNotOptimize(after);
+        powered = 0;
+        for (int h = 0; h < after.houseCount; ++h) powered += after.HousePowered(h) ? 1 : 0;
+    }
+    state.counters["events"] = events.size();
+    state.counters["powered_houses"] = powered;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApplyOnTheScenesBoard);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "game/content/Catalogue.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
+#include "game/controls/ReducedFlashing.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelCompletion.h"
 #include "game/sim/LevelSceneSource.h"
@@ -90,12 +91,14 @@ bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_
 }
 
 bool GameStart::OpenTitle(qv::Engine& engine, std::string& error) {
+    ReducedFlashing::Apply();
     if (engine.scenes.LoadSceneNow(kTitleScene)) return true;
     error = std::string("the title scene '") + kTitleScene + "' cannot be opened";
     return false;
 }
 
 bool GameStart::OpenGameScene(qv::Engine& engine, std::string& error) {
+    ReducedFlashing::Apply();
     if (engine.scenes.LoadSceneNow(kGameScene)) return true;
     error = std::string("the game scene '") + kGameScene + "' cannot be opened";
     return false;

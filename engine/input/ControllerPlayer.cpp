@@ -87,6 +87,7 @@ float ControllerPlayer::ReadAction(int action) const {
     case 5:
         return ReadButton(SDL_CONTROLLER_BUTTON_BACK) || ReadButton(SDL_CONTROLLER_BUTTON_Y) ? 1.0f
                                                                                               : 0.0f;
+    case 6: return ReadButton(SDL_CONTROLLER_BUTTON_X) ? 1.0f : 0.0f;
     default: return 0.0f;
     }
 }

@@ -25,7 +25,7 @@ namespace qv {
 // released between two samples still counts as pressed for the frame that follows.
 class ControllerPlayer {
 public:
-    static constexpr int kActionCount = 6;
+    static constexpr int kActionCount = 7;
     static constexpr float kDeadZone = 0.2f;
     static constexpr float kPressThreshold = 0.5f;
 

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -31,6 +32,8 @@ void RenderSystem::RemoveCollector(int id) {
 void RenderSystem::OnFrame(FramePhase phase, const TimeState&) {
     if (phase == FramePhase::Render) RenderFrame();
 }
+
+void RenderSystem::SetFlashStrength(float strength) { flashStrength_ = std::clamp(strength, 0.0f, 1.0f); }
 
 void RenderSystem::RenderFrame() {
     if (!drawing_) return;
@@ -66,7 +69,9 @@ void RenderSystem::Submit(const Camera* camera) {
             backend_->SetClip(world ? viewport : Rect{});
             clippedToViewport = world;
         }
-        backend_->Draw(world ? ToScreen(item.command, *camera, screen) : item.command);
+        DrawCommand command = world ? ToScreen(item.command, *camera, screen) : item.command;
+        command.flashMix *= flashStrength_;
+        backend_->Draw(command);
     }
     backend_->SetClip({});
     backend_->Present();

@@ -33,6 +33,12 @@ public:
 
     SortingLayers& sortingLayers() { return layers_; }
 
+    // How much of every flash overlay (a sprite's _FlashMix silhouette) is drawn: 1 draws them
+    // as the game asks, less softens them all alike for players who need calmer pictures.
+    // Kept within [0, 1].
+    void SetFlashStrength(float strength);
+    float flashStrength() const { return flashStrength_; }
+
     // Something that is not a component and still draws (the UI may use it); returns an id.
     int AddCollector(Collector collector);
     void RemoveCollector(int id);
@@ -57,6 +63,7 @@ private:
     std::vector<std::pair<int, Collector>> collectors_;
     int nextCollectorId_ = 1;
     bool drawing_ = true;
+    float flashStrength_ = 1;
 };
 
 } // namespace qv

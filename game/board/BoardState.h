@@ -24,6 +24,8 @@ public:
     const rules::Board& now() const { return now_; }
     // Placements played and not undone.
     size_t depth() const { return before_.size(); }
+    // The board before each of them, the opening one first: what each undo puts back.
+    const std::vector<rules::Board>& before() const { return before_; }
 
     // Whether the tray's tower may go where `move` says; the refusal (R1 to R4) or none.
     rules::CheckResult Check(const rules::Placement& move) const { return rules::Rules::Check(now_, move); }

@@ -24,9 +24,15 @@ void CameraFit::Fit() {
     if (!camera) return;
     const qv::Vec2 screen{static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())};
     if (screen.x <= 0 || screen.y <= 0) return;
+    fittedScreen_ = screen;
     camera->aspect = screen.x / screen.y;
     camera->orthographicSize = OrthographicSizeFor(screen);
     qv::Vec3 p = transform().position();
     const qv::Vec2 centre = content.center();
     transform().SetPosition({centre.x, centre.y, p.z});
+}
+
+void CameraFit::LateUpdate() {
+    const qv::Vec2 screen{static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())};
+    if (screen.x != fittedScreen_.x || screen.y != fittedScreen_.y) Fit();
 }

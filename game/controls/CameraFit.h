@@ -24,7 +24,13 @@ public:
     float OrthographicSizeFor(qv::Vec2 screenSize) const;
     // Applies the fit to the camera for the current screen.
     void Fit();
+    // Where the fitted camera rests; a screen shake moves it about this point.
+    qv::Vec2 RestPosition() const { return content.center(); }
 
     void Awake() override { Fit(); }
-    void LateUpdate() override { Fit(); }
+    // Fits again only when the screen changed size, so a shake of the camera in between shows.
+    void LateUpdate() override;
+
+private:
+    qv::Vec2 fittedScreen_{};
 };

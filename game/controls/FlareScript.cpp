@@ -9,6 +9,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
+#include "game/controls/ReducedFlashing.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ void FlareScript::WriteFlash(float value) {
     if (isImage) {
         if (flash) {
             qv::Color c = flash->color();
-            c.a = value;
+            // The flash image draws past the renderer's flash strength, so it softens itself.
+            c.a = value * ReducedFlashing::FlashScale();
             flash->SetColor(c);
         }
         return;

@@ -8,6 +8,7 @@
 #include "game/controls/FlashSpriteScript.h"
 #include "game/controls/FullScreenTintScript.h"
 #include "game/controls/FullScreenTransition.h"
+#include "game/controls/ReducedFlashingSwitch.h"
 #include "game/controls/SliderFillScript.h"
 
 void ScreenEffectsComponents::Register(qv::ComponentRegistry& r) {
@@ -25,6 +26,12 @@ void ScreenEffectsComponents::Register(qv::ComponentRegistry& r) {
     });
     r.Register<SliderFillScript>("SliderFillScript", [](SliderFillScript& c, qv::FieldReader& f) {
         f.ReadComponentRef("imageScript", c.imageScript);
+    });
+    r.Register<ReducedFlashingSwitch>("ReducedFlashingSwitch", [](ReducedFlashingSwitch& c, qv::FieldReader& f) {
+        f.ReadAsset("full", c.full);
+        f.ReadAsset("reduced", c.reduced);
+        f.ReadComponentRef("button", c.button);
+        f.ReadComponentRef("buttonBackground", c.buttonBackground);
     });
     r.Register<CameraResize>("CameraResize", [](CameraResize& c, qv::FieldReader& f) {
         f.Read("orthoSize", c.orthoSize);

@@ -37,6 +37,7 @@
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
 #include "game/controls/BoxController.h"
+#include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/HouseGoals.h"
@@ -46,6 +47,7 @@
 #include "game/level/LevelSounds.h"
 #include "game/level/LevelSplash.h"
 #include "game/controls/FullScreenTintScript.h"
+#include "game/controls/ReducedFlashing.h"
 #include "game/scenes/QuitOnDoubleEscape.h"
 
 qv::Ref<GameManager> GameManager::instance;
@@ -279,8 +281,7 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
 
         // Step 12: history.
         savedOriginal = false;
-        backHistory.clear();
-        houseHistory.clear();
+        history.Clear();
 
         // Step 13: the pick button and the tray.
         if (EventTriggerProxy* button = towerButton.get()) {
@@ -438,16 +439,10 @@ void GameManager::Update() {
     const float tweenScale = qv::TweenManager::Current().timeScale();
 
     // 1. Restart shortcuts.
-    if (qv::Input::Current().GetMouseButtonDown(SDL_BUTTON_RIGHT) && restartInteractable()) Restart();
-    if (restartDown) {
-        restartTouchTime += dt;
-        if (restartTouchTime > 0.2f) {
-            RestartAll();
-            restartDown = false;
-        }
-    } else {
-        restartTouchTime = 0;
-    }
+    const RestartInput::Asked asked = restartInput.Update(
+        dt, qv::Input::Current().GetMouseButtonDown(SDL_BUTTON_RIGHT), restartInteractable());
+    if (asked.undo) Restart();
+    if (asked.restartAll) RestartAll();
 
     // 2 and 3.
     timeOnLevel += dt;
@@ -510,18 +505,23 @@ bool GameManager::IsFirstMainLevel() const {
 
 void GameManager::CameraShake() {
     qv::Camera* camera = qv::Camera::main();
+    // The shake moves the camera about the point its fit rests it on.
+    qv::Vec2 rest{0, 0};
+    if (camera) {
+        if (auto* fit = camera->gameObject().GetComponent<CameraFit>()) rest = fit->RestPosition();
+    }
     if (shakePower > 0.01f) {
         shakePower *= 0.65f;
         const float sigma = qv::Random::value() < 0.5f ? -1.0f : 1.0f;
         if (camera) {
             qv::Vec3 p = camera->transform().position();
-            camera->transform().SetPosition({sigma * shakePower, sigma * shakePower, p.z});
+            camera->transform().SetPosition({rest.x + sigma * shakePower, rest.y + sigma * shakePower, p.z});
         }
     } else {
         shakePower = 0;
         if (camera) {
             qv::Vec3 p = camera->transform().position();
-            camera->transform().SetPosition({0, 0, p.z});
+            camera->transform().SetPosition({rest.x, rest.y, p.z});
         }
     }
 }
@@ -586,7 +586,7 @@ void GameManager::ReturnTower() {
     if (boxController) boxController->ReturnTower();
 }
 
-void GameManager::ScreenShake(float amount) { shakePower = amount; }
+void GameManager::ScreenShake(float amount) { shakePower = amount * ReducedFlashing::ShakeScale(); }
 
 void GameManager::setLockRestartFor(float time) {
     restartButtonLockTimer = std::max(restartButtonLockTimer, time + kLockRounding);
@@ -734,51 +734,8 @@ void GameManager::UndoTurn() {
 // ---- History ----
 
 void GameManager::SaveHistory() {
-    qv::Log::Info("SaveHistory " + std::to_string(backHistory.size()));
-    BoardSnapshot board{};
-    if (tileset) {
-        for (size_t r = 0; r < board.size() && r < tileset->tiles.size(); ++r) {
-            const auto& row = tileset->tiles[r].row;
-            for (size_t c = 0; c < board[r].size() && c < row.size(); ++c)
-                if (row[c])
-                    if (Tile* tile = row[c]->GetComponent<Tile>()) board[r][c] = tile->powerLvl;
-        }
-    }
-    backHistory.push_back(board);
-    HouseSnapshot snapshot;
-    for (const auto& house : houses) {
-        HouseScript* script = house ? house->GetComponent<HouseScript>() : nullptr;
-        snapshot.push_back(script ? script->currentResources : std::vector<int32_t>{});
-    }
-    houseHistory.push_back(std::move(snapshot));
-}
-
-void GameManager::RestoreFromHistory() {
-    if (backHistory.empty() || houseHistory.empty()) return;
-    const BoardSnapshot& board = backHistory.back();
-    if (tileset && tileset->model) {
-        // The model has put its board back; each tile takes its power level from it quietly.
-        const rules::Board& state = tileset->model->now();
-        for (const Tileset::TileRow& row : tileset->tiles)
-            for (const qv::Ref<qv::GameObject>& object : row.row)
-                if (Tile* tile = object ? object->GetComponent<Tile>() : nullptr)
-                    tile->PowerChange(nullptr, state.cells[static_cast<size_t>(rules::Board::Index(tile->x, tile->y))].power,
-                                      true);
-    } else if (tileset) {
-        for (size_t r = 0; r < board.size() && r < tileset->tiles.size(); ++r) {
-            const auto& row = tileset->tiles[r].row;
-            for (size_t c = 0; c < board[r].size() && c < row.size(); ++c)
-                if (row[c])
-                    if (Tile* tile = row[c]->GetComponent<Tile>()) tile->PowerChange(nullptr, board[r][c], true);
-        }
-    }
-    const HouseSnapshot& snapshot = houseHistory.back();
-    for (size_t i = 0; i < houses.size() && i < snapshot.size(); ++i) {
-        HouseScript* script = houses[i] ? houses[i]->GetComponent<HouseScript>() : nullptr;
-        if (!script) continue;
-        script->currentResources = snapshot[i];
-        script->UpdateResources(0);
-    }
+    qv::Log::Info("SaveHistory " + std::to_string(history.size()));
+    history.Save(tileset.get(), houses);
 }
 
 // ---- Undo and restart ----
@@ -822,12 +779,10 @@ void GameManager::restartSingle() {
     firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);
 
     // The histories keep the opening state and one state per remaining settled tower.
-    const size_t keep = buildTowers.size() + 1;
-    while (backHistory.size() > keep) backHistory.pop_back();
-    while (houseHistory.size() > keep) houseHistory.pop_back();
-    qv::Log::Info("UndoHistory " + std::to_string(backHistory.size()));
-    if (backHistory.size() == keep && houseHistory.size() == keep)
-        RestoreFromHistory();
+    const bool kept = history.KeepFirst(buildTowers.size() + 1);
+    qv::Log::Info("UndoHistory " + std::to_string(history.size()));
+    if (kept)
+        history.Restore(tileset.get(), houses);
     else
         qv::Log::Error("UndoHistory: no snapshot of the state to go back to");
 
@@ -860,8 +815,6 @@ qv::Routine GameManager::restartCoo() {
     }
 }
 
-void GameManager::checkHoldRestart() {
-    if (restartInteractable()) restartDown = true;
-}
+void GameManager::checkHoldRestart() { restartInput.Hold(restartInteractable()); }
 
-void GameManager::checkUpRestart() { restartDown = false; }
+void GameManager::checkUpRestart() { restartInput.Release(); }

@@ -13,6 +13,8 @@
 #include "engine/core/Routine.h"
 #include "game/content/App.h"
 #include "game/content/TemplateRef.h"
+#include "game/level/RestartInput.h"
+#include "game/level/TurnHistory.h"
 #include "game/level/TurnSubscribers.h"
 
 namespace qv {
@@ -72,11 +74,9 @@ public:
     using OnNextTurn = TurnSubscribers::Handler;
     using OnUndoTurn = TurnSubscribers::Handler;
 
-    // Board snapshot: powerLvl of the tile at [row list][position in the row] of the board's
-    // authored rows, so a tile keeps its element when tiles are shifted.
-    using BoardSnapshot = std::array<std::array<int32_t, 5>, 4>;
-    // House snapshot: a copy of each house's currentResources, in `houses` order.
-    using HouseSnapshot = std::vector<std::vector<int32_t>>;
+    // Board snapshot (the tiles' power levels) and house snapshot (the houses' units).
+    using BoardSnapshot = TurnHistory::BoardSnapshot;
+    using HouseSnapshot = TurnHistory::HouseSnapshot;
 
     // ---- Level identity ----
     int32_t currentLvl = 0;
@@ -106,7 +106,6 @@ public:
     float timeToSave = 0;
     float timer = 0;
     float powerUpTimeForSceneChange = 0;
-    float restartTouchTime = 0;
     float timerExplode = 0.2f;
     float timeExplode = 0.25f;
 
@@ -120,7 +119,6 @@ public:
     bool checkedHousesAndCameTrue = false;
     bool restartUsed = false;
     bool savedOriginal = false;
-    bool restartDown = false;
     bool rightClick = false;
     bool quitting = false;
     bool canHideOptions = true;
@@ -135,8 +133,14 @@ public:
     qv::Color ambientColor = qv::Color::white();
     // The running turn routine, or none.
     qv::RoutineHandle nextTurnRoutine;
-    std::vector<BoardSnapshot> backHistory;
-    std::vector<HouseSnapshot> houseHistory;
+    // The restart button's hold and the right click, and its two fields by their own names.
+    RestartInput restartInput;
+    bool& restartDown = restartInput.restartDown;
+    float& restartTouchTime = restartInput.restartTouchTime;
+    // The history for undo, and its two lists by their own names.
+    TurnHistory history;
+    std::vector<BoardSnapshot>& backHistory = history.backHistory;
+    std::vector<HouseSnapshot>& houseHistory = history.houseHistory;
     TurnSubscribers onNextTurn;
     TurnSubscribers onUndoTurn;
     qv::Ref<qv::GameObject> towerDragTutorialInstance;
@@ -267,7 +271,6 @@ private:
     void CameraShake();
     void WinTest();
     void PrepareBackground();
-    void RestoreFromHistory();
     bool IsFirstMainLevel() const;
     static float RoundedLock() { return 1.0f / 30.0f; }
 

@@ -31,6 +31,7 @@
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
 #include "game/controls/EventTriggerProxy.h"
+#include "game/controls/ReducedFlashing.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/CompletionAchievements.h"
 #include "game/level/CompletionSounds.h"
@@ -68,7 +69,8 @@ qv::SpriteRenderer* SpriteOf(qv::GameObject* o) {
 
 void Shake(qv::GameObject* o, float duration, float strength, int vibrato) {
     if (!o) return;
-    qv::Tweens::ShakePosition(o->transform(), duration, strength, vibrato, kShakeRandomness, false, true);
+    qv::Tweens::ShakePosition(o->transform(), duration, strength * ReducedFlashing::ShakeScale(), vibrato,
+                              kShakeRandomness, false, true);
 }
 
 App* Catalogue() { return App::Inst(); }

@@ -11,6 +11,8 @@
 #include "game/controls/EventTriggerProxy.h"
 #include "game/level/FullRestart.h"
 #include "game/level/GameManager.h"
+#include "game/level/Hint.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -78,6 +80,12 @@ void ReadGameManager(GameManager& c, qv::FieldReader& f) {
 
 void LevelComponents::Register(qv::ComponentRegistry& r) {
     r.Register<GameManager>("GameManager", ReadGameManager);
+    r.Register<Hint>("Hint", [](Hint& c, qv::FieldReader& f) {
+        f.Read("showSeconds", c.showSeconds);
+        f.ReadComponentRef("button", c.button);
+        f.ReadObjectRef("message", c.message);
+        f.ReadComponentRef("label", c.label);
+    });
     r.Register<FullRestart>("FullRestart",
                             [](FullRestart& c, qv::FieldReader& f) { f.ReadComponentRef("gameManager", c.gameManager); });
 }

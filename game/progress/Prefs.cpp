@@ -42,4 +42,12 @@ void Prefs::SetMasterVolumeMusic(float volume) {
 
 float Prefs::GetMasterVolumeMusic() { return GetVolume(MASTER_VOLUME_MUSIC_KEY); }
 
+void Prefs::SetReducedFlashing(bool reduced) {
+    qv::Settings& settings = qv::Settings::Current();
+    settings.SetInt(REDUCED_FLASHING_KEY, reduced ? 1 : 0);
+    settings.Save();
+}
+
+bool Prefs::GetReducedFlashing() { return qv::Settings::Current().GetInt(REDUCED_FLASHING_KEY, 0) != 0; }
+
 void Prefs::Save() { qv::Settings::Current().Save(); }

@@ -63,9 +63,9 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
         a.kind = Kind::Drop;
         a.wx = static_cast<float>(wx);
         a.wy = static_cast<float>(wy);
-    } else if (verb == "undo" || verb == "restart") {
+    } else if (verb == "undo" || verb == "restart" || verb == "hint") {
         if (w.size() != 1) return bad("takes no values");
-        a.kind = verb == "undo" ? Kind::Undo : Kind::Restart;
+        a.kind = verb == "undo" ? Kind::Undo : verb == "restart" ? Kind::Restart : Kind::Hint;
     } else if (verb == "wait") {
         if (w.size() != 2 || !ReadNumber(w[1], a.seconds) || a.seconds < 0 || a.seconds > 3600)
             return bad("expected 'wait S' with S from 0 to 3600 seconds");

@@ -6,7 +6,7 @@
 
 // One step of a simulator script: what a player does between two settled states.
 struct SimAction {
-    enum class Kind { Place, Drop, Undo, Restart, Wait, Key, Click };
+    enum class Kind { Place, Drop, Undo, Restart, Wait, Key, Click, Hint };
 
     Kind kind = Kind::Wait;
     int x = 0, y = 0;          // place: the cell

@@ -35,6 +35,7 @@
 #include "game/controls/TowerBox.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
+#include "game/level/Hint.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/LevelSelectMenu.h"
 #include "game/level/PlaceTower.h"
@@ -154,6 +155,7 @@ bool Simulator::IsSettled() const {
     if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
     if (TowerSpawnerPro::dragging || (gm->towerspawner && gm->towerspawner->draggedTowerInstance)) return false;
     if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
+    if (Hint* hint = Hint::instance.value().get(); hint && hint->Pending()) return false;
     if (IsWon()) return true;
     EventTriggerProxy* button = gm->towerButton.get();
     if (!button) return true;
@@ -299,6 +301,12 @@ void Simulator::Perform(const SimAction& action) {
         break;
     }
     case SimAction::Kind::Wait: runner_->RunFor(action.seconds); break;
+    case SimAction::Kind::Hint:
+        // The search runs beside the game; the run waits for it in real time, then the next
+        // frames show its answer.
+        if (Hint::Show()) Hint::instance.value()->Wait();
+        else qv::Log::Warning("sim: no hint can be asked now");
+        break;
     case SimAction::Kind::Key: PressKey(action.key); break;
     case SimAction::Kind::Click: {
         qv::GameObject* target = qv::GameObject::Find(action.target);
@@ -362,6 +370,13 @@ Simulator::Json Simulator::State(const std::string& action) const {
     } else {
         for (const char* key : {"board", "tiles", "houses", "mines"}) s[key] = Json::array();
     }
+    // The hint shown about the board as it stands; after the action `hint` also when there is
+    // none to show (null).
+    const Hint* hint = Hint::instance.value().get();
+    std::optional<HintAnswer> shown = hint ? hint->Showing() : std::nullopt;
+    if (shown && shown->kind == HintAnswer::Kind::Place) s["hint"] = {{"place", {shown->x, shown->y}}};
+    else if (shown && shown->kind == HintAnswer::Kind::Undo) s["hint"] = {{"undo", shown->undos}};
+    else if (action == "hint") s["hint"] = nullptr;
 
     if (options_.log) {
         Json lines = Json::array();

@@ -1,38 +1,39 @@
 #include "game/solver/CatalogueValidation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "game/GameContent.h"
-#include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
-#include "game/board/LevelFile.h"
 #include "game/content/Catalogue.h"
-#include "game/rules/Rules.h"
 #include "game/sim/LevelSceneSource.h"
 #include "game/sim/SimAction.h"
 #include "game/sim/Simulator.h"
-#include "game/solver/SolveCommandRun.h"
+#include "game/solver/SolvableLevel.h"
 #include "game/solver/Solver.h"
+#include "game/solver/StoredSolution.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// First placements that begin a shortest win.
-int WinningFirstMoves(const rules::Board& opening, size_t shortest) {
-    int count = 0;
-    for (int cell = 0; cell < rules::Board::kCells; ++cell) {
-        rules::Placement move{rules::Board::X(cell), rules::Board::Y(cell)};
-        if (rules::Rules::Check(opening, move)) continue;
-        Solver::Result rest = Solver::Solve(rules::Rules::Play(opening, move));
-        if (rest.solved && rest.cells.size() + 1 == shortest) ++count;
-    }
-    return count;
-}
+// One catalogue entry and what was found out about it.
+struct Entry {
+    std::string name;
+    std::string scene;
+    fs::path file;       // its level file, or empty
+    bool isScene = false; // a scene of the game that is not a level
+    std::string verdict; // empty while it holds
+    std::string figures;
+    std::string actions; // the shortest win, to be played in the scene
+};
 
 // Plays `actions` through the game scene; whether the level ends won.
 bool WinsInTheScene(const CatalogueValidation::Options& options, const std::string& levelFile,
@@ -50,30 +51,58 @@ bool WinsInTheScene(const CatalogueValidation::Options& options, const std::stri
     return simulator.State("").value("won", false);
 }
 
-// The verdict on one level file: empty when it holds, else why not; `figures` gets its numbers.
-std::string CheckLevel(const CatalogueValidation::Options& options, const BoardTemplates& templates,
-                       const std::string& file, std::string& figures) {
+// The board model's verdict on one level file: its figures, its shortest win, and why it fails
+// if it does. Touches no engine object, so levels are searched side by side.
+void SearchLevel(const rules::LevelRules& towers, Entry& entry) {
     std::string error;
-    std::optional<LevelFile> level = LevelFile::Read(file, error);
-    if (!level) return error;
-    if (std::string what = SolveCommandRun::Unsupported(*level); !what.empty())
-        return "the board model does not play " + what + " yet";
-    rules::LevelRules levelRules;
-    rules::Board opening;
-    if (!BoardModelBuilder::Build(*level, templates, 0.6f, 1.2f, levelRules, opening, error)) return error;
-    if (opening.houseCount == 0) return "has no house to power";
-    if (opening.IsWon()) return "is won before any move";
-    Solver::Result result = Solver::Solve(opening);
-    int towers = 0;
-    for (int type : level->towers) towers += type >= 0 ? 1 : 0;
-    figures = std::to_string(towers) + " towers, " + std::to_string(result.states) + " states";
-    if (!result.solved) return result.exhausted ? "has no solution" : "no solution found within the search's limit";
-    figures += ", shortest " + std::to_string(result.cells.size()) + ", winning first moves " +
-               std::to_string(WinningFirstMoves(opening, result.cells.size()));
-    const std::string actions = Solver::ActionsOf(result.cells);
-    if (!WinsInTheScene(options, file, actions, error))
-        return "its solution \"" + actions + "\" does not win in the game scene" + (error.empty() ? "" : ": " + error);
-    return "";
+    std::unique_ptr<SolvableLevel> level = SolvableLevel::Load(entry.file.string(), towers, error);
+    if (!level) {
+        entry.verdict = error;
+        return;
+    }
+    if (level->opening.houseCount == 0) {
+        entry.verdict = "has no house to power";
+        return;
+    }
+    if (level->opening.IsWon()) {
+        entry.verdict = "is won before any move";
+        return;
+    }
+    Solver::Options search;
+    search.allShortest = true;
+    search.keepSolutions = 1;
+    Solver::Result result = Solver::Solve(level->opening, search);
+    entry.figures = std::to_string(level->Towers()) + " towers, " + std::to_string(result.states) + " states";
+    if (!result.solved) {
+        entry.verdict = result.exhausted ? "has no solution" : "no solution found within the search's limit";
+        return;
+    }
+    entry.figures += ", shortest " + std::to_string(result.cells.size()) + ", winning first moves " +
+                     std::to_string(result.winningFirstMoves);
+    entry.actions = Solver::ActionsOf(result.cells);
+    const fs::path stored = StoredSolution::PathFor(entry.file);
+    if (fs::exists(stored)) {
+        std::optional<std::vector<int>> cells = StoredSolution::Read(stored, error);
+        if (!cells) {
+            entry.verdict = error;
+            return;
+        }
+        if (std::string why = StoredSolution::Check(level->opening, *cells, result.cells.size()); !why.empty())
+            entry.verdict = "its stored solution " + stored.string() + " " + why;
+    }
+}
+
+// Searches every level entry, on `jobs` threads.
+void SearchLevels(const rules::LevelRules& towers, std::vector<Entry>& entries, int jobs) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < entries.size(); i = next++)
+            if (!entries[i].file.empty()) SearchLevel(towers, entries[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int j = 1; j < std::max(1, jobs); ++j) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
 }
 
 } // namespace
@@ -85,8 +114,10 @@ int CatalogueValidation::Run(const Options& options, std::ostream& out, std::ost
     qv::Engine engine(engineOptions);
     std::string error;
     BoardTemplates templates;
+    rules::LevelRules towers;
     if (!GameContent::Prepare(engine, options.assets) ||
-        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error)) {
+        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
+        !SolvableLevel::ReadTowers(templates, towers, error)) {
         err << "quorvane validate: " << (error.empty() ? "the game's content did not load" : error) << "\n";
         return 2;
     }
@@ -101,25 +132,35 @@ int CatalogueValidation::Run(const Options& options, std::ostream& out, std::ost
     for (const std::string& dir : options.levelDirs) source.folders.emplace_back(dir);
     source.folders.push_back(fs::path(options.assets) / "levels");
 
+    std::vector<Entry> entries;
+    for (const auto& [name, record] : catalogue->levels) {
+        Entry entry;
+        entry.name = name;
+        entry.scene = record->GetSceneName();
+        entry.file = source.FindLevelFile(entry.scene);
+        if (entry.file.empty()) {
+            entry.isScene = engine.System<qv::ContentLibrary>().HasScene(entry.scene);
+            if (!entry.isScene)
+                entry.verdict = "its scene '" + entry.scene + "' is neither a level file nor a scene of the game";
+        }
+        entries.push_back(std::move(entry));
+    }
+    SearchLevels(towers, entries, options.jobs);
+
     std::vector<std::string> failed;
     int levels = 0;
-    for (const auto& [name, record] : catalogue->levels) {
-        const std::string& scene = record->GetSceneName();
-        fs::path file = source.FindLevelFile(scene);
-        std::string verdict, figures;
-        if (file.empty()) {
-            if (engine.System<qv::ContentLibrary>().HasScene(scene)) {
-                out << name << ": scene '" << scene << "' (not a level)\n";
-                continue;
-            }
-            verdict = "its scene '" + scene + "' is neither a level file nor a scene of the game";
-        } else {
-            ++levels;
-            verdict = CheckLevel(options, templates, file.string(), figures);
+    for (Entry& entry : entries) {
+        if (entry.isScene) {
+            out << entry.name << ": scene '" << entry.scene << "' (not a level)\n";
+            continue;
         }
-        out << name << ": " << (figures.empty() ? "" : figures + ": ") << (verdict.empty() ? "ok" : "FAILS: " + verdict)
-            << "\n";
-        if (!verdict.empty()) failed.push_back(name);
+        if (!entry.file.empty()) ++levels;
+        if (entry.verdict.empty() && !WinsInTheScene(options, entry.file.string(), entry.actions, error))
+            entry.verdict = "its solution \"" + entry.actions + "\" does not win in the game scene" +
+                            (error.empty() ? "" : ": " + error);
+        out << entry.name << ": " << (entry.figures.empty() ? "" : entry.figures + ": ")
+            << (entry.verdict.empty() ? "ok" : "FAILS: " + entry.verdict) << "\n";
+        if (!entry.verdict.empty()) failed.push_back(entry.name);
     }
     if (failed.empty()) {
         out << "validate: " << levels << " levels solved and won in the game scene\n";

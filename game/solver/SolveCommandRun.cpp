@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -10,60 +12,84 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "game/GameContent.h"
-#include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
 #include "game/rules/Board.h"
+#include "game/solver/SolvableLevel.h"
 #include "game/solver/Solver.h"
+#include "game/solver/StoredSolution.h"
 
-std::string SolveCommandRun::Unsupported(const LevelFile& level) {
-    return BoardModelBuilder::Unplayed(level, rules::LevelRules{});
-}
-
-int SolveCommandRun::Run(const std::string& assets, const std::string& levelFile, bool json, std::ostream& out,
-                         std::ostream& err) {
+int SolveCommandRun::Run(const Options& options, std::ostream& out, std::ostream& err) {
+    qv::EngineOptions engineOptions;
+    engineOptions.logToStderr = false;
+    engineOptions.readEnvironment = false;
+    qv::Engine engine(engineOptions);
     std::string error;
-    std::optional<LevelFile> level = LevelFile::Read(levelFile, error);
+    BoardTemplates templates;
+    rules::LevelRules towers;
+    if (!GameContent::Prepare(engine, options.assets) ||
+        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
+        !SolvableLevel::ReadTowers(templates, towers, error)) {
+        err << "quorvane solve: " << (error.empty() ? "the game's content did not load" : error) << "\n";
+        return 2;
+    }
+    std::unique_ptr<SolvableLevel> level = SolvableLevel::Load(options.levelFile, towers, error);
     if (!level) {
         err << "quorvane solve: " << error << "\n";
         return 2;
     }
-    if (std::string what = Unsupported(*level); !what.empty()) {
-        err << "quorvane solve: " << levelFile << ": the board model does not play " << what << " yet\n";
-        return 2;
-    }
-    qv::EngineOptions options;
-    options.logToStderr = false;
-    options.readEnvironment = false;
-    qv::Engine engine(options);
-    BoardTemplates templates;
-    rules::LevelRules levelRules;
-    rules::Board opening;
-    if (!GameContent::Prepare(engine, assets) ||
-        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
-        !BoardModelBuilder::Build(*level, templates, 0.6f, 1.2f, levelRules, opening, error)) {
-        err << "quorvane solve: " << (error.empty() ? "the game's content did not load" : error) << "\n";
-        return 2;
-    }
 
+    Solver::Options search;
+    search.allShortest = options.all || options.firstMoves;
     const auto begin = std::chrono::steady_clock::now();
-    Solver::Result result = Solver::Solve(opening);
+    Solver::Result result = Solver::Solve(level->opening, search);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
+    if (options.store && result.solved) {
+        const std::filesystem::path file = StoredSolution::PathFor(options.levelFile);
+        if (!StoredSolution::Write(file, level->file.scene, result.cells, error)) {
+            err << "quorvane solve: " << error << "\n";
+            return 2;
+        }
+    }
+
     const std::string actions = Solver::ActionsOf(result.cells);
-    if (json) {
+    if (options.json) {
         nlohmann::ordered_json j;
         j["actions"] = result.solved ? nlohmann::ordered_json(actions) : nlohmann::ordered_json(nullptr);
         j["moves"] = result.cells.size();
         j["states"] = result.states;
         j["seconds"] = std::round(seconds * 1e6) / 1e6;
+        if (!result.exhausted) j["cutShort"] = true;
+        if (options.all && result.solved) {
+            j["solutionCount"] = result.solutionCount;
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const std::vector<int>& s : result.solutions) list.push_back(Solver::ActionsOf(s));
+            j["solutions"] = list;
+        }
+        if (options.firstMoves && result.solved) j["winningFirstMoves"] = result.winningFirstMoves;
+        if (options.widths) j["widths"] = result.widths;
         out << j.dump() << "\n";
-    } else if (result.solved) {
+        return result.solved ? 0 : 1;
+    }
+    if (result.solved) {
         out << actions << "\n";
     } else if (result.exhausted) {
         out << "no solution (" << result.states << " states proved)\n";
     } else {
         out << "no solution found in " << result.states << " states (the search was cut short)\n";
+    }
+    if (options.all && result.solved) {
+        out << "shortest solutions: " << result.solutionCount << "\n";
+        for (const std::vector<int>& s : result.solutions) out << "  " << Solver::ActionsOf(s) << "\n";
+        if (result.solutionCount > result.solutions.size())
+            out << "  (" << result.solutionCount - result.solutions.size() << " more)\n";
+    }
+    if (options.firstMoves && result.solved) out << "winning first moves: " << result.winningFirstMoves << "\n";
+    if (options.widths) {
+        out << "width by depth:";
+        for (uint64_t w : result.widths) out << " " << w;
+        out << "\n";
     }
     return result.solved ? 0 : 1;
 }

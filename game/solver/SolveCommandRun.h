@@ -3,8 +3,6 @@
 #include <iosfwd>
 #include <string>
 
-struct LevelFile;
-
 // `quorvane solve`: reads a level file, builds its board model with the game's tower templates
 // and searches the shortest win. Prints the win as a sim action string ("place 2 1; place 0 3"),
 // or with `json` as one object with "actions", "moves", "states" and "seconds". Exit status 0
@@ -12,8 +10,15 @@ struct LevelFile;
 // cannot be read or holds a mechanic the board model does not play yet.
 class SolveCommandRun {
 public:
-    static int Run(const std::string& assets, const std::string& levelFile, bool json, std::ostream& out,
-                   std::ostream& err);
-    // What of the level the board model does not play yet, or empty.
-    static std::string Unsupported(const LevelFile& level);
+    struct Options {
+        std::string assets;
+        std::string levelFile;
+        bool json = false;
+        bool all = false;        // list every shortest solution
+        bool firstMoves = false; // count the first placements that begin a shortest win
+        bool widths = false;     // the boards first reached at each depth
+        bool store = false;      // keep the win in solutions/NAME.json beside the level
+    };
+
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
 };

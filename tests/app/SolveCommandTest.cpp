@@ -60,4 +60,48 @@ TEST(SolveCommandTest, RefusesWhatTheBoardModelDoesNotPlay) {
     simrun::fs::remove_all(folder);
 }
 
+// The level designer's figures on a level with two shortest wins: an arc on either energy field
+// powers the house between them, and the search's width at each depth.
+TEST(SolveCommandTest, CountsEveryShortestWinAndItsFirstMoves) {
+    simrun::fs::path folder = simrun::Scratch("solve-all");
+    simrun::fs::path level = folder / "Twice.json";
+    std::ofstream(level) << R"({"format": 1, "scene": "Twice", "settings": {"towers": [0, 0]},
+      "resources": [". . . . .", ". . . . .", ". E . E .", ". . . . ."],
+      "pieces": [{"kind": "house", "at": [2, 1], "needs": [1, 1]}]})";
+    simrun::Result r = simrun::Quorvane("solve", {"--level", level.string(), "--json", "--all", "--first-moves", "--widths"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    const Json& answer = r.lines[0];
+    EXPECT_EQ(answer["moves"], 2);
+    EXPECT_EQ(answer["solutionCount"], 2);
+    EXPECT_EQ(answer["solutions"], Json::array({"place 1 1; place 3 1", "place 3 1; place 1 1"}));
+    EXPECT_EQ(answer["winningFirstMoves"], 2);
+    // The opening; the two placements; from each the other field and the cells the first arc
+    // powered, reached by the two orders alike where they meet.
+    ASSERT_TRUE(answer["widths"].is_array());
+    EXPECT_EQ(answer["widths"][0], 1);
+    EXPECT_EQ(answer["widths"][1], 2);
+    EXPECT_EQ(answer["states"], answer["widths"][0].get<int>() + answer["widths"][1].get<int>() + answer["widths"][2].get<int>());
+    simrun::fs::remove_all(folder);
+}
+
+// --store keeps the win beside the level's folder, and validate then checks it.
+TEST(SolveCommandTest, StoresTheWinBesideTheLevel) {
+    simrun::fs::path folder = simrun::Scratch("solve-store");
+    simrun::fs::create_directories(folder / "levels");
+    std::ofstream(folder / "levels" / "Kept.json") << R"({"format": 1, "scene": "Kept", "settings": {"towers": [0]},
+      "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."],
+      "pieces": [{"kind": "house", "at": [1, 1], "needs": [1]}]})";
+    simrun::Result r = simrun::Quorvane("solve", {"--level", (folder / "levels" / "Kept.json").string(), "--store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "place 2 1\n");
+    std::ifstream stored(folder / "solutions" / "Kept.json");
+    ASSERT_TRUE(stored) << "no solutions/Kept.json beside the levels folder";
+    Json kept = Json::parse(stored);
+    EXPECT_EQ(kept["scene"], "Kept");
+    EXPECT_EQ(kept["moves"], 1);
+    EXPECT_EQ(kept["actions"], "place 2 1");
+    simrun::fs::remove_all(folder);
+}
+
 } // namespace

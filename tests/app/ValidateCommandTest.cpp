@@ -13,7 +13,7 @@ namespace fs = simrun::fs;
 TEST(ValidateCommandTest, TheShippedCatalogueHolds) {
     simrun::Result r = simrun::Quorvane("validate", {});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("LVL9: 2 towers, 7 states, shortest 2, winning first moves 1: ok\n"), std::string::npos)
+    EXPECT_NE(r.out.find("LVL9: 2 towers, 9 states, shortest 2, winning first moves 1: ok\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("levels solved and won in the game scene"), std::string::npos) << r.out;
 }
@@ -31,14 +31,23 @@ TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
     level("Good", plain, R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
     level("NoWin", plain, R"([{"kind": "house", "at": [4, 3], "needs": [1]}])");
     level("NoHouse", plain, "[]");
+    // Two levels whose stored solutions were right before an edit: Moved's energy field was on
+    // (3, 1) and is on (2, 1) now, and Shortened now wins in one placement where two were kept.
+    level("Moved", plain, R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
+    level("Shortened", plain, R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
+    fs::create_directories(folder / "solutions");
+    std::ofstream(folder / "solutions" / "Moved.json") << R"({"format": 1, "actions": "place 3 1"})";
+    std::ofstream(folder / "solutions" / "Shortened.json") << R"({"format": 1, "actions": "place 2 1; place 1 1"})";
+    std::ofstream(folder / "solutions" / "Good.json") << R"({"format": 1, "actions": "place 2 1"})";
     // The house stands on an energy field, so it is powered as the level opens.
     level("WonAtOnce", R"(". . . . .", ". . . . .", ". E E . .", ". . . . .")",
           R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
     std::ofstream(folder / "catalogue.json") << R"({"format": 1,
       "levels": {"Good": {"levelNum": 0, "sceneName": "Good"}, "NoWin": {"levelNum": 1, "sceneName": "NoWin"},
                  "NoHouse": {"levelNum": 2, "sceneName": "NoHouse"}, "WonAtOnce": {"levelNum": 3, "sceneName": "WonAtOnce"},
-                 "Lost": {"levelNum": 4, "sceneName": "Lost"}},
-      "lists": {"main": ["Good", "NoWin", "NoHouse", "WonAtOnce", "Lost"]},
+                 "Lost": {"levelNum": 4, "sceneName": "Lost"}, "Moved": {"levelNum": 5, "sceneName": "Moved"},
+                 "Shortened": {"levelNum": 6, "sceneName": "Shortened"}},
+      "lists": {"main": ["Good", "NoWin", "NoHouse", "WonAtOnce", "Lost", "Moved", "Shortened"]},
       "build": {"mainLevelList": "main"}, "app": {}})";
     simrun::Result r = simrun::Quorvane(
         "validate", {"--catalogue", (folder / "catalogue.json").string(), "--levels", (folder / "levels").string()});
@@ -50,7 +59,17 @@ TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
     EXPECT_NE(r.out.find("Lost: FAILS: its scene 'Lost' is neither a level file nor a scene of the game"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("validate: 4 of 5 entries fail: Lost NoHouse NoWin WonAtOnce"), std::string::npos) << r.out;
+    const std::string solutions = (folder / "solutions").string();
+    EXPECT_NE(r.out.find("Moved: 1 towers, 2 states, shortest 1, winning first moves 1: FAILS: its stored solution " + solutions + "/Moved.json no longer wins: placement 1 (place 3 1) is refused"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Shortened: 1 towers, 2 states, shortest 1, winning first moves 1: FAILS: its stored solution " +
+                         solutions + "/Shortened.json is won after 1 of its 2 placements"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("validate: 6 of 7 entries fail: Lost Moved NoHouse NoWin Shortened WonAtOnce"),
+              std::string::npos)
+        << r.out;
     fs::remove_all(folder);
 }
 

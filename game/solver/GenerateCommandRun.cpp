@@ -1,0 +1,57 @@
+#include "game/solver/GenerateCommandRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "game/GameContent.h"
+#include "game/board/BoardTemplates.h"
+#include "game/solver/SolvableLevel.h"
+#include "game/solver/StoredSolution.h"
+
+namespace fs = std::filesystem;
+
+int GenerateCommandRun::Run(const std::string& assets, const LevelGenerator::Idea& idea, const std::string& out,
+                            std::ostream& output, std::ostream& err) {
+    if (std::string why = LevelGenerator::Check(idea); !why.empty()) {
+        err << "quorvane generate: " << why << "\n";
+        return 2;
+    }
+    qv::EngineOptions engineOptions;
+    engineOptions.logToStderr = false;
+    engineOptions.readEnvironment = false;
+    qv::Engine engine(engineOptions);
+    std::string error;
+    BoardTemplates templates;
+    rules::LevelRules towers;
+    if (!GameContent::Prepare(engine, assets) ||
+        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
+        !SolvableLevel::ReadTowers(templates, towers, error)) {
+        err << "quorvane generate: " << (error.empty() ? "the game's content did not load" : error) << "\n";
+        return 2;
+    }
+    int tried = 0;
+    const std::vector<LevelGenerator::Candidate> found = LevelGenerator::Generate(idea, towers, &tried);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const LevelGenerator::Candidate& c = found[i];
+        output << "# " << i + 1 << ". " << c.name << ": shortest " << c.solution.size() << ", one solution, "
+               << "winning first moves " << c.search.winningFirstMoves << ", tempting first moves that lose "
+               << c.traps << ", states " << c.search.states << ", width by depth";
+        for (uint64_t w : c.search.widths) output << " " << w;
+        output << "\n# solution: " << Solver::ActionsOf(c.solution) << "\n" << c.levelText << "\n";
+        if (out.empty()) continue;
+        const fs::path levelFile = fs::path(out) / "levels" / (c.name + ".json");
+        std::error_code ec;
+        fs::create_directories(levelFile.parent_path(), ec);
+        std::ofstream(levelFile) << c.levelText << "\n";
+        if (!fs::exists(levelFile) ||
+            !StoredSolution::Write(StoredSolution::PathFor(levelFile), c.name, c.solution, error)) {
+            err << "quorvane generate: " << (error.empty() ? levelFile.string() + ": cannot be written" : error) << "\n";
+            return 2;
+        }
+    }
+    output << "# generate: " << found.size() << " candidates from " << tried << " boards\n";
+    return found.empty() ? 1 : 0;
+}
