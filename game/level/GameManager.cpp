@@ -41,6 +41,7 @@
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/HouseGoals.h"
+#include "game/level/LevelBackground.h"
 #include "game/level/LevelWin.h"
 #include "game/level/LevelMenus.h"
 #include "game/level/LevelProgress.h"
@@ -368,7 +369,7 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     // Steps 21 and 22: the background.
     DestroyIfAlive(lBloom);
     DestroyIfAlive(cloudsVignette);
-    if (!currentLvlData || !lastMain || currentLvl <= lastMain->levelNum) PrepareBackground();
+    if (!currentLvlData || !lastMain || currentLvl <= lastMain->levelNum) LevelBackground::Prepare(*this);
 
     // Step 23: the level select and the menus.
     LevelMenus::ChangeLevelsSortingLayer(*this, "GUI");
@@ -389,46 +390,6 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
 
     // Step 25.
     SetControlsVisibility(false);
-}
-
-void GameManager::PrepareBackground() {
-    int k = 0;
-    bool keepGround = false;
-    if (currentLvlData) {
-        int g = currentLvlData->groundIndex;
-        if (g >= 0 && g <= 3) k = g;
-        else keepGround = true;
-    }
-    int groundK = k, bloomK = k, vignetteK = k;
-    if (warpzone) {
-        groundK = bloomK = vignetteK = 2;
-        keepGround = false;
-        LevelSounds::PlayMusicWarp();
-    } else {
-        LevelSounds::StopMusicWarp();
-    }
-    if (onWinterStage) {
-        groundK = 4;
-        vignetteK = 4;
-        bloomK = 5;
-        keepGround = false;
-    }
-    if (ground && !keepGround && groundK < static_cast<int>(grounds.size()))
-        ground->SetSprite(grounds[static_cast<size_t>(groundK)]);
-    if (vignetteK < static_cast<int>(vignettes.size()) && vignettes[static_cast<size_t>(vignetteK)]) {
-        qv::GameObject* v = qv::Object::Instantiate(*vignettes[static_cast<size_t>(vignetteK)], &gameObject());
-        v->transform().SetLocalPosition({-0.2f, -1, 10});
-        cloudsVignette = v;
-        if (auto* sprite = v->GetComponentInChildren<qv::SpriteRenderer>(true)) {
-            ambientColor = sprite->color();
-            if (qv::Camera* camera = qv::Camera::main()) camera->backgroundColor = ambientColor;
-        }
-    }
-    if (bloomK < static_cast<int>(blooms.size()) && blooms[static_cast<size_t>(bloomK)]) {
-        qv::GameObject* b = qv::Object::Instantiate(*blooms[static_cast<size_t>(bloomK)], &gameObject(), qv::Vec3{0, 0, 0});
-        b->transform().SetLocalScale({WorldWidth(), WorldHeight(), 1});
-        lBloom = b;
-    }
 }
 
 // ---- Frame loop ----

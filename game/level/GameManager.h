@@ -38,7 +38,11 @@ class TowerSpawnerPro;
 // The level controller: one for the whole program, created with the first scene and kept across
 // scene loads. It prepares each level when its scene has loaded, runs the frame loop (timers,
 // locks, camera shake, restart shortcuts, the win test), records the towers the player builds,
-// plays the turn that follows each one, keeps the board's history and undoes turns.
+// plays the turn that follows each one, keeps the board's history and undoes turns. Jobs of
+// their own go to parts: the turn protocol's lists (TurnSubscribers), the history for undo
+// (TurnHistory), the restart input (RestartInput), the level's background (LevelBackground)
+// beside the other presentation parts (LevelSplash, LevelMenus, LevelWin), and the board's rules
+// to the board model the board component holds (Tileset::model, played through PlaceTower).
 class GameManager : public qv::Component {
 public:
     // ---- Class-wide state ----
@@ -270,7 +274,6 @@ private:
     void SetRestartInteractable(bool interactable);
     void CameraShake();
     void WinTest();
-    void PrepareBackground();
     bool IsFirstMainLevel() const;
     static float RoundedLock() { return 1.0f / 30.0f; }
 

@@ -61,7 +61,7 @@ void Hint::Start() {
 void Hint::OnDestroy() {
     if (instance.value().get() == this) instance = qv::Ref<Hint>();
     // A search still running finishes on its own values; nothing waits for it but this.
-    if (job_.valid()) job_.wait();
+    Wait();
 }
 
 bool Hint::Show() {
@@ -106,25 +106,22 @@ bool Hint::Request() {
         Present(known->second, key);
         return true;
     }
-    if (job_.valid()) {
-        if (jobKey_ == key) return true;
-        // The board moved on since that search was asked for; its answer is still kept.
-        answers_[jobKey_] = job_.get();
-    }
-    jobKey_ = key;
+    for (const Job& job : jobs_)
+        if (job.key == key) return true;
     auto visit = std::make_shared<Visit>();
     visit->rules = model_->levelRules();
     visit->boards = model_->before();
     visit->boards.push_back(model_->now());
     for (rules::Board& board : visit->boards) board.level = &visit->rules;
-    job_ = std::async(std::launch::async, [visit] { return HintSearch::Find(visit->boards, kHintStateLimit); });
+    // A search asked for an earlier board runs on beside this one; its answer is kept too.
+    jobs_.push_back({key, std::async(std::launch::async, [visit] { return HintSearch::Find(visit->boards, kHintStateLimit); })});
     return true;
 }
 
-bool Hint::Pending() const { return job_.valid(); }
+bool Hint::Pending() const { return !jobs_.empty(); }
 
 void Hint::Wait() {
-    if (job_.valid()) job_.wait();
+    for (Job& job : jobs_) job.answer.wait();
 }
 
 std::optional<HintAnswer> Hint::Showing() const {
@@ -180,12 +177,19 @@ void Hint::Hide() {
 }
 
 void Hint::Update() {
-    if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        const HintAnswer answer = job_.get();
-        answers_[jobKey_] = answer;
+    for (size_t i = 0; i < jobs_.size();) {
+        Job& job = jobs_[i];
+        if (job.answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        const HintAnswer answer = job.answer.get();
+        const std::string done = job.key;
+        jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+        answers_[done] = answer;
         std::string key;
         std::vector<int> cells;
-        if (CurrentBoard(key, cells) && key == jobKey_) Present(answer, key);
+        if (CurrentBoard(key, cells) && key == done) Present(answer, key);
     }
     const qv::ActionMap* actions = qv::Engine::Current().FindSystem<qv::ActionMap>();
     const bool asked = actions && actions->IsBound("hint") ? actions->GetActionDown("hint")

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineWide.h"
@@ -39,9 +40,9 @@ public:
     // level in play, the level won, or a level the board model does not play).
     static bool Show();
     bool Request();
-    // A search has been asked for and its answer is not shown yet.
+    // A search has been asked for and its answer is not in yet.
     bool Pending() const;
-    // Blocks until the running search has its answer (for tools that play without frames).
+    // Blocks until every running search has its answer (for tools that play without frames).
     void Wait();
     // The answer shown now about the board as it stands, or none.
     std::optional<HintAnswer> Showing() const;
@@ -65,8 +66,11 @@ private:
     std::array<rules::Board::Cell, rules::Board::kCells> openingCells_{};
     int visit_ = 0; // counts the levels met, so that no answer outlives its level
     std::map<std::string, HintAnswer> answers_;
-    std::future<HintAnswer> job_;
-    std::string jobKey_;
+    struct Job {
+        std::string key;
+        std::future<HintAnswer> answer;
+    };
+    std::vector<Job> jobs_; // searches running, oldest first
     std::string shownKey_;
     std::optional<HintAnswer> shown_;
     float shownFor_ = 0;

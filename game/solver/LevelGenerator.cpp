@@ -67,7 +67,8 @@ public:
         for (const std::string& kind : idea_.pieces) {
             if (kind == "water") continue;
             const int count = static_cast<int>(Pick(3));
-            for (int i = 0; i < count; ++i) pieces.push_back(Piece(kind, Json::object()));
+            // In the towers' way, where they matter.
+            for (int i = 0; i < count; ++i) pieces.push_back(Piece(kind, Json::object(), NearField()));
         }
         level["pieces"] = pieces;
         return level;

@@ -34,6 +34,13 @@ TEST(SolveCommandTest, ALevelWithoutAWinIsAnAnswerWithExitOne) {
     simrun::Result r = simrun::Quorvane("solve", {"--level", level.string()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "no solution (2 states proved)\n");
+    simrun::Result json = simrun::Quorvane("solve", {"--level", level.string(), "--json", "--widths"});
+    EXPECT_EQ(json.status, 1) << json.err;
+    ASSERT_EQ(json.lines.size(), 1u) << json.out;
+    EXPECT_TRUE(json.lines[0]["actions"].is_null());
+    EXPECT_EQ(json.lines[0]["moves"], 0);
+    EXPECT_EQ(json.lines[0]["states"], 2);
+    EXPECT_EQ(json.lines[0]["widths"], Json::array({1, 1, 0}));
     simrun::fs::remove_all(folder);
 }
 

@@ -70,6 +70,11 @@ TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
     EXPECT_NE(r.out.find("validate: 6 of 7 entries fail: Lost Moved NoHouse NoWin Shortened WonAtOnce"),
               std::string::npos)
         << r.out;
+    // Searched on three threads, the report is the same, line for line.
+    simrun::Result threaded = simrun::Quorvane("validate", {"--catalogue", (folder / "catalogue.json").string(), "--levels",
+                                                            (folder / "levels").string(), "--jobs", "3"});
+    EXPECT_EQ(threaded.status, 1);
+    EXPECT_EQ(threaded.out, r.out);
     fs::remove_all(folder);
 }
 
