@@ -51,6 +51,8 @@ void Sounds::OnDestroy() {
 }
 
 void Sounds::Update() {
+    // A later player takes over once the shared one is gone.
+    if (!instance) instance = this;
     if (timeSinceLastWorm < kWormClockLimit) timeSinceLastWorm += qv::Time::deltaTime();
     if (restoringMusic) AdvanceFadeIn();
 }
@@ -172,7 +174,9 @@ void Sounds::PlayMusicWarp() {
     WithPlayer([](Sounds& s) {
         if (!s.music || !s.musicWarp) return;
         GiveNamedClip(s.musicWarp, s.warpTrack);
-        s.oldClip = s.music->clip();
+        // A warp level prepared again (restarted) keeps the track the warp music first
+        // replaced: remembering the warp music itself would leave nothing to go back to.
+        if (!s.musicWarp->clip() || s.music->clip() != s.musicWarp->clip()) s.oldClip = s.music->clip();
         s.music->SetClip(s.musicWarp->clip());
         s.music->Play();
         s.music->SetLoop(true);

@@ -113,8 +113,37 @@ bool HoldsMineThatIsOff(Tile& tile) {
 
 } // namespace
 
+const rules::Turn* Tileset::TurnOf(const TowerScript* tower, const Tile& startTile) const {
+    if (!model || !tower || !tower->playerTower) return nullptr;
+    const rules::Turn& turn = model->lastTurn();
+    if (turn.check || turn.events.empty()) return nullptr;
+    const rules::TurnEvent& built = turn.events[0];
+    if (built.kind != rules::TurnEvent::Kind::TowerBuilt ||
+        built.cell != rules::Board::Index(startTile.x, startTile.y))
+        return nullptr;
+    return &turn;
+}
+
+float Tileset::PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm) {
+    using Kind = rules::TurnEvent::Kind;
+    float total = 0;
+    for (const rules::TurnEvent& e : turn.events) {
+        if (e.kind == Kind::SpreadDone) total = e.delay;
+        // The tower's own spread; the mines it sets off spread theirs when the power arrives.
+        if (e.kind != Kind::TileReached || e.other != 0) continue;
+        if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
+            t->PowerChangeDelayed(&tower, e.value, e.delay);
+    }
+    gm.setLockRestartFor(total);
+    return total;
+}
+
 float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,
                                 const std::vector<TowerScript::PowerOffset>& offsets) {
+    GameManager* gm = GameManager::instance.get();
+    // The board model decided which cells the player's tower reaches and when.
+    if (gm)
+        if (const rules::Turn* turn = TurnOf(tower, startTile)) return PlaySpread(*tower, *turn, *gm);
     std::vector<Tile*> targets;
     for (const TowerScript::PowerOffset& o : offsets) {
         Tile* t = GetTileAt(startTile.x + o.x, startTile.y - o.y, true);
@@ -122,7 +151,6 @@ float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerCh
             std::find(targets.begin(), targets.end(), t) == targets.end())
             targets.push_back(t);
     }
-    GameManager* gm = GameManager::instance.get();
     if (!gm || !tower || !tower->playerTower) {
         for (Tile* t : targets) t->PowerChange(tower, powerChange, false);
         return 0;

@@ -12,6 +12,7 @@
 namespace qv {
 class GameObject;
 }
+class GameManager;
 class LVLsettings;
 class Tile;
 class ToggleRocks;
@@ -71,7 +72,8 @@ public:
     void CancelBuilding();
 
     // Applies `powerChange` to every tile of the pattern from `startTile`; returns the seconds
-    // the spread takes.
+    // the spread takes. A player's tower on a board with a model plays the cells and delays of
+    // the model's turn instead.
     float ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,
                            const std::vector<TowerScript::PowerOffset>& offsets);
     // The enemy crystals the tower's power would reach, following every mine on the way.
@@ -88,6 +90,12 @@ public:
     void ToggleRocks(bool undo);
 
 private:
+    // The model's turn of the player's tower being built on `startTile`, or none (a level's own
+    // tower, a mine, a board without a model).
+    const rules::Turn* TurnOf(const TowerScript* tower, const Tile& startTile) const;
+    // Schedules each tile the model says the tower reaches at the model's delay; the spread's
+    // time.
+    float PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm);
     void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
                        const std::vector<TowerScript::PowerOffset>& pattern);
 };

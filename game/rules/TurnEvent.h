@@ -11,7 +11,8 @@ struct TurnEvent {
         TowerBuilt,         // cell, value = tower type
         StrawberryCollected, // cell
         WarpEntered,        // cell
-        TileReached,        // cell, value = the power that reached it, took = its level changed
+        TileReached,        // cell, value = the power that reached it, took = its level changed,
+                            // other = who sent it (0 the tower built, 1 + m mine m)
         MineFired,          // cell, index = mine
         MineLinked,         // cell of the mine switched on, index = mine, other = the mine that did it
         MineUnlinked,       // the same, for a link that water removed
@@ -24,6 +25,7 @@ struct TurnEvent {
         ObstaclesCleared,   // cell: a bomb cleared rocks, crystals or creep there
         TowerGone,          // cell: the bomb tower left the board
         RocksToggled,       // every switchable rock flipped
+        SpreadDone,         // cell of the player's tower: its own spread has had its time
         TilesShifted,       // cell = the shifting tower's cell, (value, dy) = the slide: its row or column moved
         WindGust,           // the wind starts blowing (its pushes follow 0.9 s later)
         ResourcePushed,     // cell -> to: the resource tile swapped places with the free tile downwind

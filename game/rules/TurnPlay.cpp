@@ -151,6 +151,10 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         Settle(delay + kSameFrame);
         PowerChange(board_.CellOfTile(targets[i]), kFromTower, power, delay);
     }
+    if (playerTower) {
+        Settle(spreadTime);
+        Emit(TurnEvent::Kind::SpreadDone, towerCell(), spreadTime);
+    }
 
     if (kind.collecting) {
         board_.cells[static_cast<size_t>(towerCell())].collected = static_cast<uint8_t>(1 + valid);
@@ -195,7 +199,7 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
     bool skipped = board_.level->houseBuilding && power > 0 && board_.HasTower(cell);
     bool took = !(stopped || held || skipped);
     if (took) c.power = static_cast<int8_t>(power);
-    Emit(TurnEvent::Kind::TileReached, cell, delay, power, 0, 0, took);
+    Emit(TurnEvent::Kind::TileReached, cell, delay, power, 0, source >= 0 ? source + 1 : 0, took);
 
     // The pieces hear the change even when the level did not change.
     if (power != 0 && (c.pieces & kCountsDeliveries))

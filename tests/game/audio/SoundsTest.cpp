@@ -118,6 +118,8 @@ TEST_F(SoundsTest, WarpMusicLoopsInPlaceOfTheTrackAndLeavingMovesToTheNextTrack)
     EXPECT_EQ(Playing(), "warp");
     EXPECT_TRUE(player->music->loop());
     EXPECT_EQ(Follow(2), (std::vector<std::string>{"warp"})) << "the warp music loops while inside";
+    Sounds::PlayMusicWarp(); // the warp level restarted: prepared again
+    EXPECT_EQ(Follow(0.5), (std::vector<std::string>{"warp"}));
 
     Sounds::StopMusicWarp();
     EXPECT_FALSE(player->music->loop());
@@ -188,6 +190,21 @@ TEST_F(SoundsTest, SwitchesMuteTheirGroupAndAreStored) {
     EXPECT_TRUE(Sounds::IsSoundOn());
     EXPECT_FALSE(Sounds::IsMusicOn());
     EXPECT_TRUE(player->music->mute());
+}
+
+// A second player leaves the shared one in place, and takes over once it is gone.
+TEST_F(SoundsTest, ALaterPlayerTakesOverOnlyOnceTheFirstIsGone) {
+    Sounds* first = player;
+    MakePlayer();
+    Sounds* second = player;
+    ASSERT_NE(first, second);
+    EXPECT_EQ(Sounds::instance.get(), first);
+    qv::Object::Destroy(&first->gameObject());
+    Frame();
+    Frame();
+    EXPECT_EQ(Sounds::instance.get(), second);
+    Sounds::PlayWinLevel();
+    EXPECT_TRUE(second->winLvl->isPlaying()) << "the events reach the player that took over";
 }
 
 TEST_F(SoundsTest, EachEventPlaysItsOwnSource) {

@@ -30,6 +30,17 @@ TEST_F(RulesTest, SpreadStopsAtAnOffMineWhichFires) {
         if (e.kind == Kind::MineFired) {
             EXPECT_FLOAT_EQ(e.delay, 0.15f);
         }
+    // The scene spreads the tower's own cells and leaves the mine's to the mine: each reached
+    // cell says who sent it, and the turn says when the tower's own spread has had its time.
+    std::vector<int> fromTower, fromMine;
+    float spreadDone = -1;
+    for (const rules::TurnEvent& e : events) {
+        if (e.kind == Kind::TileReached) (e.other == 0 ? fromTower : fromMine).push_back(e.cell);
+        if (e.kind == Kind::SpreadDone) spreadDone = e.delay;
+    }
+    EXPECT_EQ(fromTower, (std::vector<int>{Board::Index(1, 2), Board::Index(3, 2)}));
+    EXPECT_EQ(fromMine.size(), 4u) << "the mine's plus-shaped pattern around (3, 2)";
+    EXPECT_FLOAT_EQ(spreadDone, 0.6f);
 }
 
 // Two mines whose patterns reach each other fire once each and link one way only.

@@ -37,7 +37,8 @@ TEST_F(RulesTest, EventsFollowTheSpreadInOrderWithItsDelays) {
                                        {Kind::TileReached, up, 0.2f},
                                        {Kind::TileReached, right, 0.4f},
                                        {Kind::HouseDelivery, right, 0.4f},
-                                       {Kind::MarkerLit, right, 0.4f}}));
+                                       {Kind::MarkerLit, right, 0.4f},
+                                       {Kind::SpreadDone, Board::Index(2, 1), 0.6f}}));
     EXPECT_FLOAT_EQ(duration, 0.6f);
     EXPECT_FALSE(events.overflowed());
 }

@@ -12,6 +12,10 @@
 #include "game/level/GameManager.h"
 #include "game/platform/DesktopGameServices.h"
 #include "game/platform/FakeGameServices.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/level/LevelSelectMenu.h"
+#include "game/progress/AchievementsPanel.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/SaveControl.h"
 #include "game/progress/ServicesManager.h"
@@ -94,11 +98,13 @@ TEST_F(GameServicesTest, CloudCopiesThatAreNotBetterChangeNothing) {
         const char* what;
         std::vector<uint8_t> block;
         const char* logged;
+        // A block that cannot be read is reported, and the read goes no further.
+        bool refused;
     };
     const Case cases[] = {
-        {"a shorter copy", Won(1).ToBytes(), "Saved game data has been retrieved successfully!"},
-        {"an empty saved game", {}, "The saved game has no data!"},
-        {"a block that is no record", {1, 2, 3, 4, 5}, "Saved game data has been retrieved successfully!"},
+        {"a shorter copy", Won(1).ToBytes(), "Saved game data has been retrieved successfully!", false},
+        {"an empty saved game", {}, "The saved game has no data!", false},
+        {"a block that is no record", {1, 2, 3, 4, 5}, "Saved game data has been retrieved successfully!", true},
     };
     LocalSave(3);
     for (const Case& c : cases) {
@@ -111,6 +117,10 @@ TEST_F(GameServicesTest, CloudCopiesThatAreNotBetterChangeNothing) {
         fake->DeliverAll();
         game.Run(0.5);
         EXPECT_TRUE(Logged(c.logged));
+        const bool refusal = std::any_of(game.log->lines.begin(), game.log->lines.end(), [](const auto& line) {
+            return line.text.rfind("Failed to read the cloud player info ", 0) == 0;
+        });
+        EXPECT_EQ(refusal, c.refused);
         EXPECT_EQ(SaveControl::instance->LastWonLevel(), 3);
         EXPECT_EQ(ActiveScene(), before);
         game.Stop();
@@ -299,6 +309,47 @@ TEST_F(GameServicesTest, DesktopKeepsAchievementsInTheDataFolder) {
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& name) {
         return name.rfind("achievements.json.", 0) == 0;
     })) << "the broken file is kept aside";
+}
+
+// The options window lists the desktop's achievements by name, a filled trophy for each one
+// unlocked, and shows the list again as it stands each time the window opens. Phones use the
+// service's own screen, so there the list hides.
+TEST_F(GameServicesTest, TheDesktopOptionsListTheAchievements) {
+    GameServices::Set(nullptr);
+    ASSERT_TRUE(game.Start(data.path()));
+    ServicesManager::UnlockRocketAchievement();
+    auto panelShown = [&]() -> AchievementsPanel* {
+        LevelSelectMenu::instance->ShowOptions();
+        game.Run(0.5);
+        auto panels = LevelSelectMenu::instance->optionsMenu->GetComponentsInChildren<AchievementsPanel>(true);
+        return panels.size() == 1 ? panels.front() : nullptr;
+    };
+    AchievementsPanel* panel = panelShown();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject().activeInHierarchy());
+    const auto& all = ServicesManager::AllAchievements();
+    ASSERT_EQ(panel->rows.size(), all.size());
+    auto marked = [&](size_t i) { return panel->rows[i]->GetComponentInChildren<qv::UiImage>(true)->sprite(); };
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i]);
+        EXPECT_EQ(panel->rows[i]->GetComponentInChildren<qv::Text>(true)->text(), all[i]);
+        EXPECT_EQ(marked(i), all[i] == "Rocket Launched" ? panel->unlockedMark : panel->lockedMark);
+    }
+    ASSERT_NE(panel->unlockedMark, panel->lockedMark);
+
+    LevelSelectMenu::instance->HideOptions();
+    game.Run(1.0);
+    ServicesManager::SpaceBabyAchievement();
+    panel = panelShown();
+    const size_t spaceBaby = static_cast<size_t>(std::find(all.begin(), all.end(), "Space Baby") - all.begin());
+    EXPECT_EQ(marked(spaceBaby), panel->unlockedMark) << "an achievement of this visit shows when the window opens again";
+    game.Stop();
+
+    GameServices::Set(fake);
+    ASSERT_TRUE(game.Start(data.path(), "en_US", Platform::Android));
+    panel = panelShown();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->gameObject().activeInHierarchy());
 }
 
 } // namespace
