@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/CheckShiftResourceChange.h"
+#include "game/board/CreepSpreading.h"
 #include "game/board/DestroyOnDone.h"
 #include "game/board/EnemyCrystal.h"
 #include "game/board/HouseScript.h"
@@ -119,7 +120,9 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
     r.Register<Worm>("Worm", [](Worm& c, qv::FieldReader& f) {
         f.Read("turnOrder", c.turnOrder);
         f.Read("moveCount", c.moveCount);
+        f.ReadTemplate("sandExplosionPrefab", c.sandExplosionPrefab);
     });
+    r.Register<CreepSpreading>("CreepSpreading");
     r.Register<RocketScript>("RocketScript");
     r.Register<CheckShiftResourceChange>("CheckShiftResourceChange");
 }

@@ -1,11 +1,13 @@
 #include "game/board/BoardModelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "game/board/TowerScript.h"
 #include "game/controls/BoxController.h"
+#include "game/rules/Creep.h"
 #include "game/rules/PieceTable.h"
 #include "game/rules/Rules.h"
 
@@ -56,13 +58,7 @@ bool BoardModelBuilder::ReadTowerKinds(const BoardTemplates& templates, rules::L
     return ok;
 }
 
-std::string BoardModelBuilder::Unplayed(const LevelFile& level, const rules::LevelRules& r) {
-    for (const LevelFile::Piece& p : level.pieces)
-        if (p.kind == "creep" || p.kind == "worm") return "the piece kind '" + p.kind + "'";
-    for (int type : level.towers)
-        if (type >= 0 && type < r.towerKindCount && r.towers[static_cast<size_t>(type)].Shifts())
-            return "shifting towers";
-    if (level.windDirection.x != 0 || level.windDirection.y != 0) return "wind";
+std::string BoardModelBuilder::Unplayed(const LevelFile& level, const rules::LevelRules&) {
     if (level.creepInterface) return "creep-interface levels";
     return "";
 }
@@ -97,6 +93,8 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
     r.fields = {};
     r.houses = {};
     r.minePatterns = {};
+    r.worms = {};
+    r.wormOrder = {};
 
     Board b;
     b.level = &r;
@@ -149,13 +147,39 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
         case PieceKind::ToggleRocks:
             if (p.blocking) c.flags |= Board::ToggleBlocking;
             break;
-        case PieceKind::Worm:
-            for (const LevelFile::Cell& w : p.cells)
-                b.cells[static_cast<size_t>(Board::Index(w.x, w.y))].pieces |= rules::Bit(PieceKind::Worm);
+        case PieceKind::Worm: {
+            if (b.wormCount >= rules::LevelRules::kMaxWorms)
+                return fail(CellKey(i), "is one worm more than the " +
+                                            std::to_string(rules::LevelRules::kMaxWorms) + " a level may hold");
+            if (p.cells.size() > static_cast<size_t>(rules::LevelRules::kMaxWormLength))
+                return fail(CellKey(i) + ".cells", "has more than the " +
+                                                       std::to_string(rules::LevelRules::kMaxWormLength) +
+                                                       " pieces a worm may have");
+            Board::Worm& worm = b.worms[b.wormCount];
+            for (const LevelFile::Cell& w : p.cells) {
+                const int at = Board::Index(w.x, w.y);
+                b.cells[static_cast<size_t>(at)].pieces |= rules::Bit(PieceKind::Worm);
+                worm.tiles[worm.length++] = static_cast<uint8_t>(at); // tiles are numbered by their first cell
+            }
+            r.worms[b.wormCount] = {static_cast<int16_t>(p.turnOrder), static_cast<uint16_t>(p.moveCount)};
+            ++b.wormCount;
             break;
+        }
         default: break;
         }
     }
+    // The enemies take their turns in the order the scene wakes them: board order, top row
+    // first and left to right. Creep acts in that order; worms by ascending turn order, in board
+    // order of their heads among equals.
+    auto boardOrder = [](int cell) { return (Board::kHeight - 1 - Board::Y(cell)) * Board::kWidth + Board::X(cell); };
+    for (int y = Board::kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < Board::kWidth; ++x)
+            if (b.cells[static_cast<size_t>(Board::Index(x, y))].Has(PieceKind::Creep)) rules::Creep::Add(b, Board::Index(x, y));
+    for (int w = 0; w < b.wormCount; ++w) r.wormOrder[static_cast<size_t>(w)] = static_cast<uint8_t>(w);
+    std::stable_sort(r.wormOrder.begin(), r.wormOrder.begin() + b.wormCount, [&](uint8_t a, uint8_t c) {
+        if (r.worms[a].turnOrder != r.worms[c].turnOrder) return r.worms[a].turnOrder < r.worms[c].turnOrder;
+        return boardOrder(b.worms[a].tiles[0]) < boardOrder(b.worms[c].tiles[0]);
+    });
     opening = rules::Rules::Open(b);
     return true;
 }

@@ -24,9 +24,8 @@ public:
     static bool Build(const LevelFile& level, rules::LevelRules& rules, rules::Board& opening,
                       std::string& error);
 
-    // What the level holds that the board model does not play yet (creep, worms, shifting
-    // towers, wind, house-building goals, the creep interface), or empty when it plays all of
-    // it. `rules` holds the tower types.
+    // What the level holds that the board model does not play yet (house-building goals, the
+    // creep interface), or empty when it plays all of it. `rules` holds the tower types.
     static std::string Unplayed(const LevelFile& level, const rules::LevelRules& rules);
 
     // Both steps with the game's own tower templates and the level controller's spread times.

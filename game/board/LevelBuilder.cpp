@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/board/BoardModelBuilder.h"
+#include "game/board/CreepSpreading.h"
 #include "game/board/HouseScript.h"
 #include "game/board/MineScript.h"
 #include "game/board/RocketScript.h"
@@ -149,16 +150,23 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
         }
         if (k == "worm") {
             // One object per cell, head first; each stands on its own cell's tile.
+            Worm* head = nullptr;
             for (size_t i = 0; i < p.cells.size(); ++i) {
                 qv::GameObject* cellTile = cells[p.cells[i].x][p.cells[i].y];
                 qv::GameObject* part = b.Make(*tpl, cellTile, "a worm");
                 if (!part) return fail();
                 part->name = i == 0 ? "worm" : "worm segment " + std::to_string(i);
                 part->transform().SetLocalPosition({});
-                if (auto* w = part->GetComponent<Worm>()) {
-                    w->turnOrder = p.turnOrder;
-                    w->moveCount = p.moveCount;
+                auto* w = part->GetComponent<Worm>();
+                if (!w) {
+                    b.Fail("the worm template has no Worm");
+                    return fail();
                 }
+                w->turnOrder = p.turnOrder;
+                w->moveCount = p.moveCount;
+                w->isHead = i == 0;
+                if (i == 0) head = w;
+                else head->segments.emplace_back(w);
             }
             continue;
         }
@@ -191,6 +199,9 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
             }
             tower->id = 7;
             tower->powerOffsets = p.pattern;
+        } else if (k == "creep") {
+            // A piece grows new pieces like itself.
+            if (auto* spreading = piece->GetComponent<CreepSpreading>()) spreading->creepPrefab = *tpl;
         } else if (k == "warp") {
             if (auto* warp = piece->GetComponent<WarpScript>()) warp->warpZoneNumber = p.number;
         }

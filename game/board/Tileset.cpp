@@ -203,3 +203,6 @@ void Tileset::ShiftResources(int x, int y, bool undo) {
     TileShifter::ShiftResources(*this, x, y, undo);
 }
 
+bool Tileset::ShiftResourceIfPossible(int ox, int oy, int shiftX, int shiftY, float moveDuration) {
+    return TileShifter::ShiftResourceIfPossible(*this, ox, oy, shiftX, shiftY, moveDuration);
+}

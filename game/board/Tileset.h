@@ -45,6 +45,17 @@ public:
     // loaded from a level file or that holds a mechanic the model does not play yet, whose
     // tiles then answer for themselves.
     std::unique_ptr<BoardState> model;
+    // One record per forward wind push, newest last: the tiles it swapped (the resource tile
+    // and the free tile it changed places with) and the tiles it gave a history entry. Undoing
+    // the push swaps back exactly these.
+    struct WindPush {
+        struct Swap {
+            qv::Ref<Tile> moved, freed;
+        };
+        std::vector<Swap> swaps;
+        std::vector<qv::Ref<Tile>> recorded;
+    };
+    std::vector<WindPush> windPushes;
 
     void Start() override;
     // Registers the tiles at their cells; the first time also starts the pre-placed towers,
@@ -74,6 +85,7 @@ public:
 
     void ShiftTiles(Tile& from, int x, int y, bool undo);
     void ShiftResources(int x, int y, bool undo);
+    bool ShiftResourceIfPossible(int ox, int oy, int shiftX, int shiftY, float moveDuration);
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
     void ToggleRocks(float delay);

@@ -71,8 +71,10 @@ float TowerScript::AttachToTile(Tile& onTile) {
         Invoke("Shift", 0.9f, [this] {
             Tile* t = tile.get();
             if (!t) return;
-            if (t->HasWaterField()) t->Shift(-shiftX, -shiftY);
-            else t->Shift(shiftX, shiftY);
+            const int dir = t->HasWaterField() ? -1 : 1;
+            shiftedX = dir * shiftX;
+            shiftedY = dir * shiftY;
+            t->Shift(shiftedX, shiftedY);
         });
         result += 1.5f;
         delay = 1.125f;
@@ -105,7 +107,8 @@ float TowerScript::AttachToTile(Tile& onTile) {
         result += 0.55f;
     }
 
-    if (tileset && tileset->lvlSettings && tileset->lvlSettings->isSnowLevel()) {
+    // The level's own towers raise no wind when the level opens.
+    if (playerTower && tileset && tileset->lvlSettings && tileset->lvlSettings->isSnowLevel()) {
         StartRoutine(DelayedWinterShift(delay));
         return result + 1;
     }
@@ -215,10 +218,10 @@ Tile* TowerScript::DetachFromTile() {
         for (const PowerOffset& o : bombOffsets)
             if (Tile* target = TargetOf(*t, o)) target->EnableObstacles();
     }
-    if (shiftX != 0 || shiftY != 0) {
-        if (t->HasWaterField()) t->UndoShift(shiftX, shiftY);
-        else t->UndoShift(-shiftX, -shiftY);
-    }
+    // The slide goes back the way it went, whatever the tile holds by now (a later tower may
+    // have turned its energy into water, and a quick restart comes before its look changes).
+    if (shiftedX != 0 || shiftedY != 0) t->UndoShift(-shiftedX, -shiftedY);
+    shiftedX = shiftedY = 0;
     if (auto* rocks = t->gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Show();
     return t;
 }

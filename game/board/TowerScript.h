@@ -41,6 +41,8 @@ public:
     // The body sprite; its material's "_FlashColor" and "_FlashMix" make the red flash.
     qv::Ref<qv::SpriteRenderer> sprite;
     int shiftX = 0;
+    // The slide this tower made once placed (its shift, reversed on water); undone on removal.
+    int shiftedX = 0, shiftedY = 0;
     int shiftY = 0;
     // The tower's own; bool "off" is true while the tower is not on a tile.
     qv::Ref<qv::Animator> animator;

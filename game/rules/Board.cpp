@@ -21,6 +21,17 @@ bool Board::HasTower(int cell) const {
     return c.tower != 0 || c.Has(PieceKind::Tower) || c.Has(PieceKind::Mine);
 }
 
+int Board::WormAt(int cell) const {
+    const uint8_t tile = cells[static_cast<size_t>(cell)].tile;
+    for (int w = 0; w < wormCount; ++w) {
+        const Worm& worm = worms[static_cast<size_t>(w)];
+        if (worm.out) continue;
+        for (int i = 0; i < worm.length; ++i)
+            if (worm.tiles[static_cast<size_t>(i)] == tile) return w;
+    }
+    return kNone;
+}
+
 bool Board::HasRocks(int cell) const {
     const Cell& c = cells[static_cast<size_t>(cell)];
     return c.Has(PieceKind::Rocks) || c.Has(PieceKind::EnemyCrystal) ||

@@ -56,6 +56,16 @@ struct Board {
         bool operator==(const Mine&) const = default;
     };
 
+    // One worm: its pieces by the tile they stand on, head first. Pieces are tiles rather than
+    // cells because a piece moves with its tile when rows shift or the wind pushes.
+    struct Worm {
+        std::array<uint8_t, LevelRules::kMaxWormLength> tiles{};
+        uint8_t length = 0;
+        int8_t dir = 0;      // the head's preferred direction: 0 up, 1 right, 2 down, 3 left
+        bool out = false;    // knocked out by a bomb (until the bomb is undone)
+        bool operator==(const Worm&) const = default;
+    };
+
     const LevelRules* level = nullptr;
     std::array<Cell, kCells> cells{};
     std::array<House, LevelRules::kMaxHouses> houses{};
@@ -68,10 +78,13 @@ struct Board {
     uint8_t strawberries = 0;  // collected this visit
     uint8_t eastersFound = 0;
     int8_t enteredWarp = kNone; // the cell whose warp the player built on
-    // Room for the later turn mechanics: creep spreads, worm heads, wind pushes, tile shifts.
-    uint8_t creepTurns = 0;
-    uint8_t windPushes = 0;
-    uint8_t shifts = 0;
+    // The creep pieces by the tile they sit on, in the order they act each turn (the level's
+    // own first, then each grown piece in the order it grew). A piece whose cell has lost its
+    // creep bit (a bomb) stays listed but does nothing.
+    std::array<uint8_t, kCells> creep{};
+    uint8_t creepCount = 0;
+    std::array<Worm, LevelRules::kMaxWorms> worms{};
+    uint8_t wormCount = 0;
 
     static constexpr int Index(int x, int y) { return x + kWidth * y; }
     static constexpr int X(int cell) { return cell % kWidth; }
@@ -90,6 +103,14 @@ struct Board {
         if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return kNone;
         return Index(x, y);
     }
+    // The cell where tile `tile` stands now, or kNone.
+    int CellOfTile(int tile) const {
+        for (int cell = 0; cell < kCells; ++cell)
+            if (cells[static_cast<size_t>(cell)].tile == tile) return cell;
+        return kNone;
+    }
+    // The worm in play with a piece on `cell`, or kNone.
+    int WormAt(int cell) const;
     bool Active(int cell) const { return !(cells[static_cast<size_t>(cell)].flags & Inactive); }
 
     bool HasTower(int cell) const;

@@ -20,6 +20,8 @@ struct LevelRules {
     static constexpr int kMaxMines = 20;
     static constexpr int kMaxNeeds = 8;
     static constexpr int kMaxGoals = 8;
+    static constexpr int kMaxWorms = 4;
+    static constexpr int kMaxWormLength = 8;
 
     struct HouseNeeds {
         std::array<int8_t, kMaxNeeds> needs{}; // 1 energy, -1 water, in marker order
@@ -66,6 +68,16 @@ struct LevelRules {
 
     std::array<HouseNeeds, kMaxHouses> houses{};
     std::array<Pattern, kMaxMines> minePatterns{};
+
+    // Each worm's place in the turn order and the steps its head takes per turn, by the worm's
+    // index on the board; `wormOrder` lists the worms in the order they act (ascending turn
+    // order, the level's order among equals).
+    struct WormRules {
+        int16_t turnOrder = 0;
+        uint16_t moveCount = 2;
+    };
+    std::array<WormRules, kMaxWorms> worms{};
+    std::array<uint8_t, kMaxWorms> wormOrder{};
 
     // The designer's resource fields, by cell index (x + 5 * y): 1 energy, -1 water, 0 none.
     std::array<int8_t, 20> fields{};

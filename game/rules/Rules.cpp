@@ -1,6 +1,8 @@
 #include "game/rules/Rules.h"
 
+#include "game/rules/Creep.h"
 #include "game/rules/TurnPlay.h"
+#include "game/rules/Worms.h"
 
 #include <cstddef>
 
@@ -11,7 +13,8 @@ namespace {
 // The turn plays `kTurnMargin` after the build's effects; switchable rocks flip 0.7 s into it.
 constexpr float kTurnMargin = 0.2f;
 constexpr float kRocksToggle = 0.7f;
-constexpr int kPreplacedTypes = 2; // only the level's arc, up and side towers start working
+constexpr int kPreplacedTypes = 2;
+constexpr float kAll = 1e9f; // only the level's arc, up and side towers start working
 
 } // namespace
 
@@ -29,8 +32,10 @@ Board Rules::Open(const Board& layout, TurnEvents* events) {
         for (int y = 0; y < Board::kHeight; ++y) {
             int cell = Board::Index(x, y);
             const Board::Cell& c = board.cells[static_cast<size_t>(cell)];
-            if (c.Has(PieceKind::Tower) && c.tower >= 1 && c.tower - 1 <= kPreplacedTypes)
+            if (c.Has(PieceKind::Tower) && c.tower >= 1 && c.tower - 1 <= kPreplacedTypes) {
                 play.Build(cell, c.tower - 1, false);
+                play.Settle(kAll);
+            }
         }
     return board;
 }
@@ -82,8 +87,16 @@ Board PlayTurn(const Board& board, const Placement& move, TurnEvents* events, fl
     if (duration) *duration = d;
     if (next.built < 255) ++next.built;
     if (next.enteredWarp != Board::kNone) return next;
+    // What the build does before its turn is played: a bomb tower still stands when the
+    // enemies act 0.2 s after a one-second build, and leaves at 1.5 s.
+    play.Settle(d + kTurnMargin);
+    // The enemies act when the turn is played: every creep piece, then the worms.
+    const int turnId = next.turn;
     ++next.turn;
     ++next.trayNext;
+    Creep::Spread(next, events, d + kTurnMargin);
+    Worms::Play(next, turnId, events, d + kTurnMargin);
+    play.Settle(kAll);
     play.ToggleRocks(d + kTurnMargin + kRocksToggle);
     return next;
 }

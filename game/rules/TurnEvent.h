@@ -27,6 +27,14 @@ struct TurnEvent {
         RocksToggled,       // every switchable rock flipped
         WarpOpened,         // cell, index = house: a powered warp switch gave way to a warp entrance
         SpreadDone,         // cell of the player's tower: its own spread has had its time
+        TilesShifted,       // cell = the shifting tower's cell, (value, dy) = the slide: its row or column moved
+        WindGust,           // the wind starts blowing (its pushes follow 0.9 s later)
+        ResourcePushed,     // cell -> to: the resource tile swapped places with the free tile downwind
+        PushFailed,         // cell: the resource could not move and wobbles towards (value, dy)
+        CreepSpread,        // cell -> to: a creep piece grew; took = a house there is creeped (index)
+        TowerCreeped,       // cell: creep grew over a house tower (house-building levels)
+        WormStep,           // index = worm, cell -> to: its head ate its way there, other = the step
+        WormKnockedOut,     // index = worm, cell = where the bomb hit it
     };
 
     Kind kind = Kind::TowerBuilt;
@@ -35,6 +43,8 @@ struct TurnEvent {
     uint8_t index = 0;
     uint8_t other = 0;
     bool took = false;
+    int8_t to = -1; // the second cell of a move
+    int8_t dy = 0;  // with value as dx: a direction
     float delay = 0;
 
     bool operator==(const TurnEvent&) const = default;

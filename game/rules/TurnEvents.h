@@ -39,4 +39,21 @@ private:
     bool overflowed_ = false;
 };
 
+// Adds an event to `events` when there is a list to add to (searches play without one).
+inline void Record(TurnEvents* events, TurnEvent::Kind kind, int cell, float delay, int to = -1, int value = 0,
+                   int dy = 0, int index = 0, int other = 0, bool took = false) {
+    if (!events) return;
+    TurnEvent e;
+    e.kind = kind;
+    e.cell = static_cast<int8_t>(cell);
+    e.to = static_cast<int8_t>(to);
+    e.value = static_cast<int8_t>(value);
+    e.dy = static_cast<int8_t>(dy);
+    e.index = static_cast<uint8_t>(index);
+    e.other = static_cast<uint8_t>(other);
+    e.took = took;
+    e.delay = delay;
+    events->Add(e);
+}
+
 } // namespace rules

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <array>
 
 #include "game/rules/PieceTable.h"
+#include "game/rules/Shifting.h"
+#include "game/rules/Worms.h"
 
 namespace rules {
 
@@ -24,6 +27,11 @@ const uint16_t kCountsDeliveries = MaskOf(&PieceInfo::countsDeliveries);
 // When a bomb clears its cells and when the spent bomb tower leaves the board.
 constexpr float kBombBlast = 0.5f;
 constexpr float kBombGone = 1.5f;
+// When a shifting tower slides its line; when the wind starts after a shifting tower (else at
+// once) and how long after it starts the resources move.
+constexpr float kShiftAfter = 0.9f;
+constexpr float kWindAfterShift = 1.125f;
+constexpr float kWindPush = 0.9f;
 // Delayed calls due in the same frame run before the staggered power changes.
 constexpr float kSameFrame = 1e-5f;
 
@@ -71,6 +79,10 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         board_.strawberries = static_cast<uint8_t>(std::min(255, board_.strawberries + 1));
         Emit(TurnEvent::Kind::StrawberryCollected, cell, 0);
     }
+    // Tiles may change cells while the build plays out (its own shift, the wind), and each
+    // effect follows its tile: the tower's own and every target are kept by tile.
+    const uint8_t towerTile = c.tile;
+    auto towerCell = [&] { return board_.CellOfTile(towerTile); };
 
     const TowerKind& kind = board_.level->towers[static_cast<size_t>(type)];
     Pattern pattern = kind.power;
@@ -94,6 +106,7 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
 
     int8_t targets[Board::kCells];
     const int n = Targets(cell, pattern, targets);
+    for (int i = 0; i < n; ++i) targets[i] = static_cast<int8_t>(board_.cells[static_cast<size_t>(targets[i])].tile);
     float result = 0;
     int reached = n;
     float spreadTime = 0;
@@ -103,7 +116,7 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         result = spreadTime;
         // The stagger stops at the first mine that is still off when the spread is scheduled.
         for (int i = 0; i < n; ++i) {
-            int m = board_.MineAt(targets[i]);
+            int m = board_.MineAt(board_.CellOfTile(targets[i]));
             if (m != Board::kNone && !board_.mines[static_cast<size_t>(m)].on) {
                 reached = i + 1;
                 break;
@@ -111,39 +124,70 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         }
     }
 
-    if (kind.Shifts()) result += 1.5f;
-    const bool bomb = !kind.bomb.empty();
-    if (bomb) result = std::max(result, 1.0f);
-    bool blasted = !bomb, gone = !bomb;
-    auto catchUp = [&](float time) {
-        if (!blasted && kBombBlast <= time + kSameFrame) {
-            Bomb(cell, kind.bomb, kBombBlast);
-            blasted = true;
-        }
-        if (!gone && kBombGone <= time + kSameFrame) {
-            c.tower = 0;
-            c.flags |= Board::BombSpent;
-            Emit(TurnEvent::Kind::TowerGone, cell, kBombGone);
-            gone = true;
-        }
-    };
+    // The build's timed steps besides the power, in the order they come; those due after the
+    // turn is played wait for Settle.
+    steps_ = TimedSteps{};
+    build_ = {towerTile, type, c.power < 0 ? -1 : 1};
+    const LevelRules& level = *board_.level;
+    if (kind.Shifts()) {
+        result += 1.5f;
+        steps_.Add(kShiftAfter, TimedSteps::Shift);
+    }
+    if (!kind.bomb.empty()) {
+        result = std::max(result, 1.0f);
+        steps_.Add(kBombBlast, TimedSteps::Blast);
+        steps_.Add(kBombGone, TimedSteps::Gone);
+    }
+    // The level's own towers raise no wind when the level opens.
+    const bool windy = playerTower && (level.windX != 0 || level.windY != 0);
+    if (windy) {
+        const float gust = kind.Shifts() ? kWindAfterShift : 0;
+        steps_.Add(gust, TimedSteps::Gust);
+        steps_.Add(gust + kWindPush, TimedSteps::Push);
+    }
     for (int i = 0; i < reached; ++i) {
         float delay = playerTower ? spreadTime / static_cast<float>(n) * static_cast<float>(i) : 0;
-        catchUp(delay);
-        PowerChange(targets[i], kFromTower, power, delay);
+        // Delayed steps due in the same frame run before the staggered power changes.
+        Settle(delay + kSameFrame);
+        PowerChange(board_.CellOfTile(targets[i]), kFromTower, power, delay);
     }
     if (playerTower) {
-        catchUp(spreadTime);
-        Emit(TurnEvent::Kind::SpreadDone, cell, spreadTime);
+        Settle(spreadTime);
+        Emit(TurnEvent::Kind::SpreadDone, towerCell(), spreadTime);
     }
-    catchUp(kBombGone);
 
     if (kind.collecting) {
-        c.collected = static_cast<uint8_t>(1 + valid);
+        board_.cells[static_cast<size_t>(towerCell())].collected = static_cast<uint8_t>(1 + valid);
         result += 0.35f * static_cast<float>(valid) + 0.55f;
     }
-    if (board_.level->windX != 0 || board_.level->windY != 0) result += 1;
+    if (windy) result += 1;
     return result;
+}
+
+void TurnPlay::Settle(float until) {
+    steps_.RunUntil(until, [this](TimedSteps::Step what, float at) { RunStep(what, at); });
+}
+
+void TurnPlay::RunStep(TimedSteps::Step what, float at) {
+    const TowerKind& kind = board_.level->towers[static_cast<size_t>(build_.type)];
+    const int cell = board_.CellOfTile(build_.tile);
+    switch (what) {
+    case TimedSteps::Shift:
+        TileMoves::ShiftLine(board_, cell, build_.shiftDir * kind.shiftX, build_.shiftDir * kind.shiftY, events_, at);
+        break;
+    case TimedSteps::Blast: Bomb(cell, kind.bomb, at); break;
+    case TimedSteps::Gone: {
+        Board::Cell& own = board_.cells[static_cast<size_t>(cell)];
+        own.tower = 0;
+        own.flags |= Board::BombSpent;
+        Emit(TurnEvent::Kind::TowerGone, cell, at);
+        break;
+    }
+    case TimedSteps::Gust: Emit(TurnEvent::Kind::WindGust, Board::kNone, at); break;
+    case TimedSteps::Push:
+        TileMoves::PushResources(board_, board_.level->windX, board_.level->windY, events_, at);
+        break;
+    }
 }
 
 void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
@@ -270,6 +314,8 @@ void TurnPlay::Bomb(int cell, const Pattern& bomb, float delay) {
 
 void TurnPlay::DisableObstacles(int cell, float delay) {
     Board::Cell& c = board_.cells[static_cast<size_t>(cell)];
+    // A worm piece hit by the blast takes its whole worm out of play.
+    if (c.Has(PieceKind::Worm)) Worms::KnockOut(board_, cell, events_, delay);
     uint16_t cleared = c.pieces & kClearedByBomb;
     // A switchable rock goes only while it blocks.
     if (c.Has(PieceKind::ToggleRocks) && !(c.flags & Board::ToggleBlocking))

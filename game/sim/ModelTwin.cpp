@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
@@ -115,6 +116,13 @@ std::string ModelTwin::Differences() const {
         int cell = Board::Index(t["x"].get<int>(), t["y"].get<int>());
         if (t["blocked"].get<bool>() != board_.IsBlocked(cell))
             out << "  blocked at " << t["x"] << "," << t["y"] << ": scene " << t["blocked"] << "\n";
+        // Creep and worm pieces stand where the model has them (they move with their tiles).
+        for (auto [tag, kind] : {std::pair{"Creep", rules::PieceKind::Creep}, std::pair{"Worm", rules::PieceKind::Worm}}) {
+            bool shown = false;
+            for (const Json& h : t["has"]) shown |= h == tag;
+            if (shown != board_.cells[static_cast<size_t>(cell)].Has(kind))
+                out << "  " << tag << " at " << t["x"] << "," << t["y"] << ": scene " << shown << "\n";
+        }
     }
     std::vector<bool> seen(board_.houseCount, false);
     for (const Json& h : s["houses"]) {

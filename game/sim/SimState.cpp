@@ -1,6 +1,7 @@
 #include "game/sim/SimState.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,8 @@
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/board/WarpScript.h"
+#include "game/rules/Board.h"
+#include "game/rules/TurnEvents.h"
 
 namespace {
 
@@ -106,4 +109,50 @@ void SimState::WriteBoard(Tileset& board, Json& out) {
     });
     out["houses"] = std::move(houses);
     out["mines"] = std::move(mines);
+}
+
+SimState::Json SimState::TurnMoves(const rules::TurnEvents& events) {
+    using Kind = rules::TurnEvent::Kind;
+    auto cell = [](int c) { return Json::array({rules::Board::X(c), rules::Board::Y(c)}); };
+    Json moves = Json::array();
+    for (const rules::TurnEvent& e : events) {
+        Json m;
+        switch (e.kind) {
+        case Kind::TilesShifted:
+            m["move"] = e.value != 0 ? "row" : "column";
+            m["at"] = cell(e.cell);
+            m["by"] = e.value != 0 ? e.value : e.dy;
+            break;
+        case Kind::ResourcePushed:
+            m["move"] = "pushed";
+            m["from"] = cell(e.cell);
+            m["to"] = cell(e.to);
+            break;
+        case Kind::PushFailed:
+            m["move"] = "wobbled";
+            m["at"] = cell(e.cell);
+            break;
+        case Kind::CreepSpread:
+            m["move"] = "creep";
+            m["from"] = cell(e.cell);
+            m["to"] = cell(e.to);
+            if (e.took) m["creeped"] = true;
+            break;
+        case Kind::WormStep:
+            m["move"] = "worm";
+            m["worm"] = e.index;
+            m["from"] = cell(e.cell);
+            m["to"] = cell(e.to);
+            break;
+        case Kind::WormKnockedOut:
+            m["move"] = "knockedOut";
+            m["worm"] = e.index;
+            m["at"] = cell(e.cell);
+            break;
+        default: continue;
+        }
+        m["time"] = std::round(e.delay * 1000.0) / 1000.0;
+        moves.push_back(std::move(m));
+    }
+    return moves;
 }

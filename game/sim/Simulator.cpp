@@ -321,6 +321,8 @@ void Simulator::PressPad(const std::string& button) {
 
 void Simulator::Perform(const SimAction& action) {
     GameManager* gm = Manager();
+    const Tileset* modelBoard = gm ? gm->tileset.get() : nullptr;
+    depthBefore_ = modelBoard && modelBoard->model ? modelBoard->model->depth() : 0;
     switch (action.kind) {
     case SimAction::Kind::Place: {
         if (!options_.pointer) {
@@ -454,6 +456,9 @@ Simulator::Json Simulator::State(const std::string& action) const {
     qv::GameObject* boardObject = qv::GameObject::FindWithTag("Tileset");
     if (Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr) {
         SimState::WriteBoard(*board, s);
+        // The turn the action played: what moved and what the enemies did.
+        if (options_.trace && board->model && board->model->depth() > depthBefore_)
+            s["moves"] = SimState::TurnMoves(board->model->lastTurn().events);
     } else {
         for (const char* key : {"board", "tiles", "houses", "mines"}) s[key] = Json::array();
     }

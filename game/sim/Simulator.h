@@ -96,5 +96,8 @@ private:
     qv::CaptureSink* capture_ = nullptr;
     size_t logStart_ = 0;
     bool settled_ = false;
+    // The board model's placements before the action being performed, to tell whether it
+    // played a turn (whose moves --trace shows).
+    size_t depthBefore_ = 0;
     bool pointerDown_ = false;
 };

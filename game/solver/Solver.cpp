@@ -39,6 +39,15 @@ std::string KeyOf(const Board& b) {
         std::memcpy(powers, &mine.powers, sizeof(powers));
         key.append(powers, sizeof(powers));
     }
+    // Creep acts in its order and worms by their pieces, direction and whether they are in play.
+    key += static_cast<char>(b.creepCount);
+    key.append(reinterpret_cast<const char*>(b.creep.data()), b.creepCount);
+    for (int w = 0; w < b.wormCount; ++w) {
+        const rules::Board::Worm& worm = b.worms[static_cast<size_t>(w)];
+        key.append(reinterpret_cast<const char*>(worm.tiles.data()), worm.length);
+        key += static_cast<char>(worm.dir);
+        key += static_cast<char>(worm.out);
+    }
     key += static_cast<char>(b.trayNext);
     key += static_cast<char>(b.enteredWarp);
     return key;

@@ -301,10 +301,11 @@ TEST_F(BoardTest, ALoadedBoardHoldsTheModelOfItsLevel) {
          LevelText(rows, R"({"kind": "house", "at": [4, 3], "needs": [1]}, {"kind": "rocks", "at": [0, 3]},
                             {"kind": "mine", "at": [3, 1]}, {"kind": "tower", "at": [2, 1], "type": 0})"),
          true},
-        {"creep", LevelText(rows, R"({"kind": "creep", "at": [4, 0]})"), false},
-        {"a worm", LevelText(rows, R"({"kind": "worm", "at": [4, 0], "cells": [[4, 0]]})"), false},
-        {"a shifting tower", LevelText(rows, "", R"("towers": [0, 3])"), false},
-        {"wind", LevelText(rows, "", R"("windDirection": [1, 0])"), false},
+        {"creep", LevelText(rows, R"({"kind": "creep", "at": [4, 0]})"), true},
+        {"a worm", LevelText(rows, R"({"kind": "worm", "at": [4, 0], "cells": [[4, 0]]})"), true},
+        {"a shifting tower", LevelText(rows, "", R"("towers": [0, 3])"), true},
+        {"wind", LevelText(rows, "", R"("windDirection": [1, 0])"), true},
+        {"house-building goals", LevelText(rows, "", R"("towers": [6], "isHouseBuildingLevel": true, "houseGoals": [1])"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

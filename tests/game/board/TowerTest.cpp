@@ -147,7 +147,10 @@ TEST_F(BoardTest, ABombCoveringATileTwiceClearsItTwice) {
     Run(0.6);
     EXPECT_EQ(At(3, 1)->disableObstacleCount, 2);
     EXPECT_EQ(At(2, 2)->disableObstacleCount, 1);
-    EXPECT_EQ(CountNamed("explosion"), 2) << "twice on the rock tile, never on the worm's";
+    // Twice on the rock tile, none for the worm's tile itself, and one where the worm is
+    // knocked out.
+    EXPECT_EQ(CountNamed("explosion"), 3);
+    EXPECT_FALSE(At(2, 2)->HasWorm()) << "the worm is knocked out";
     bomb->GetComponent<TowerScript>()->DetachFromTile();
     EXPECT_EQ(At(3, 1)->disableObstacleCount, 0);
 }

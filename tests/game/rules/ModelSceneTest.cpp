@@ -13,8 +13,8 @@
 // `sim` in the real game scene (its move command, and the pointer dragging the tower) and
 // through Rules::Apply, and after every action the two
 // settled boards must agree field by field (each cell's power and blocking, each house's units
-// and power, each mine, the win, the turn and the tray), and the board model the scene's board
-// holds must be the very board played beside it.
+// and power, each mine, the win, the turn and the tray, where creep and worms stand), and the
+// board model the scene's board holds must be the very board played beside it.
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/LevelFile.h"
+#include "game/content/App.h"
+#include "game/content/LevelList.h"
 #include "game/progress/PlayedMovesFile.h"
 #include "game/scenes/ChangeSceneAsync.h"
 #include "game/scenes/LoadProgressDisplays.h"
@@ -27,15 +29,21 @@ TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
         const char* level;
         const char* year; // on the loading screen
     };
-    // 100: every level number won, past the campaign's end however long it grows.
-    const Case cases[] = {{0, "LVL0", "YEAR  1"}, {3, "LVL3", "YEAR  4"}, {100, "LVL0", "YEAR  1"}};
-    for (const Case& c : cases) {
+    // The whole main campaign, however many levels the catalogue holds.
+    const int campaign = -1;
+    const Case cases[] = {{0, "LVL0", "YEAR  1"}, {3, "LVL3", "YEAR  4"}, {campaign, "LVL0", "YEAR  1"}};
+    for (Case c : cases) {
         SCOPED_TRACE(c.level + std::string(" after ") + std::to_string(c.won) + " won");
         TearDown();
         for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry);
         loaded.clear();
         SetUp();
         OpenTitle();
+        if (c.won == campaign) {
+            const LevelList* main = App::Inst() ? App::Inst()->mainLevels() : nullptr;
+            ASSERT_NE(main, nullptr);
+            c.won = static_cast<int>(main->GetAllLevelList().size());
+        }
         WinLevelsBefore(c.won);
         ASSERT_EQ(Scene(), "TITLE");
         RunFast(2.0);
