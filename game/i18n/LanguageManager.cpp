@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, LanguageManager::KEY_COUNT> kKeyNames = {
     "endingEnd",           "TAVROwork",           "MESLINwork",      "ORDEKwork",
     "VUNDIwork",           "RESET_PROGRESS",      "YEAR_PREFIX",     "YEAR_SUFFIX",
     "END_SCREEN_1ST_LINE", "END_SCREEN_2ND_LINE", "ratePromptTitle", "ratePromptMessage",
-    "ratePromptOkay",      "ratePromptLater",     "ratePromptNo"};
+    "ratePromptOkay",      "ratePromptLater",     "ratePromptNo",    "OPTIONS_TITLE"};
 
 Dictionaries& Installed() {
     static Dictionaries dictionaries;

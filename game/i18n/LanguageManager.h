@@ -26,6 +26,7 @@ enum class TextKey {
     ratePromptOkay,
     ratePromptLater,
     ratePromptNo,
+    OPTIONS_TITLE,
 };
 
 // Decides the language in force (the player's stored choice, else the device's language) and
@@ -54,7 +55,7 @@ public:
         {SystemLanguage::Spanish, "es"},   {SystemLanguage::ChineseSimplified, "zh-Hans"},
         {SystemLanguage::Chinese, "zh"},   {SystemLanguage::Hindi, "hi"},
     }};
-    static constexpr size_t KEY_COUNT = 15;
+    static constexpr size_t KEY_COUNT = 16;
 
     // Reads <assetsFolder>/i18n/*.json. Every key must be in every file (null where the
     // language has no text of its own); a fault is one line naming the file, the key and the

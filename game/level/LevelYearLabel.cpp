@@ -5,6 +5,7 @@
 #include "game/content/App.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSelectMenu.h"
 
 std::string LevelYearLabel::TextFor(const GameManager& gm) const {
     if (!gm.preparedScene || !gm.lvlmanager) return "";
@@ -18,6 +19,10 @@ void LevelYearLabel::LateUpdate() {
     qv::Text* label = gameObject().GetComponent<qv::Text>();
     if (!label) return;
     const GameManager* gm = GameManager::instance.get();
-    const std::string text = gm ? TextFor(*gm) : std::string();
+    // The options panel opens over the top of the screen where the year stands: the year
+    // steps aside while the panel is out.
+    const LevelSelectMenu* menu = LevelSelectMenu::instance.get();
+    const bool optionsOut = menu && menu->OptionsShown();
+    const std::string text = gm && !optionsOut ? TextFor(*gm) : std::string();
     if (label->text() != text) label->SetText(text);
 }
