@@ -21,6 +21,7 @@
 #include "game/board/TowerScript.h"
 #include "game/controls/GroundFill.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSelectMenu.h"
 #include "game/sim/Simulator.h"
 
 // What the game screen shows around the board, opened as a player opens a level: the year in
@@ -72,6 +73,21 @@ TEST(GameScreenTest, TheYearOfTheLevelInPlayIsShownAndFollowsTheNextLevel) {
     ASSERT_TRUE(run.opened);
     run.Do("place 2 1; wait 8");
     ASSERT_EQ(run.sim.State("")["scene"], "LVL1");
+    EXPECT_EQ(run.YearShown(), "YEAR  2");
+}
+
+// The options panel slides out over the top of the screen where the year stands: the year steps
+// aside while the panel is out and comes back once it has gone.
+TEST(GameScreenTest, TheYearStepsAsideWhileTheOptionsAreOut) {
+    ScreenRun run("LVL1");
+    ASSERT_TRUE(run.opened);
+    ASSERT_EQ(run.YearShown(), "YEAR  2");
+    run.Do("click MenuButton; wait 1; click OptionsButton; wait 1");
+    ASSERT_TRUE(LevelSelectMenu::instance->OptionsShown());
+    EXPECT_EQ(run.YearShown(), "");
+    LevelSelectMenu::instance->HideOptions();
+    run.Do("wait 2");
+    ASSERT_FALSE(LevelSelectMenu::instance->OptionsShown());
     EXPECT_EQ(run.YearShown(), "YEAR  2");
 }
 
