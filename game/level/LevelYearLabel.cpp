@@ -15,14 +15,18 @@ std::string LevelYearLabel::TextFor(const GameManager& gm) const {
     return prefix + name + suffix;
 }
 
+void LevelYearLabel::Start() {
+    if (qv::Text* label = gameObject().GetComponent<qv::Text>()) usualColor_ = label->color();
+}
+
 void LevelYearLabel::LateUpdate() {
     qv::Text* label = gameObject().GetComponent<qv::Text>();
     if (!label) return;
     const GameManager* gm = GameManager::instance.get();
-    // The options panel opens over the top of the screen where the year stands: the year
-    // steps aside while the panel is out.
+    // The options panel reaches the top of the screen: the year gives way while it is open.
     const LevelSelectMenu* menu = LevelSelectMenu::instance.get();
-    const bool optionsOut = menu && menu->OptionsShown();
-    const std::string text = gm && !optionsOut ? TextFor(*gm) : std::string();
+    const bool optionsOpen = menu && menu->OptionsShown();
+    const std::string text = gm && !optionsOpen ? TextFor(*gm) : std::string();
     if (label->text() != text) label->SetText(text);
+    label->SetColor(gm && gm->onWinterStage ? snowColor : usualColor_);
 }
