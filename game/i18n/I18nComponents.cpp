@@ -5,6 +5,7 @@
 
 void I18nComponents::Register(qv::ComponentRegistry& registry) {
     registry.Register<OptionsWindow>("OptionsWindow", [](OptionsWindow& c, qv::FieldReader& f) {
+        f.ReadObjectRef("TitleText", c.TitleText);
         f.ReadObjectRef("ResetButton", c.ResetButton);
         f.ReadObjectRef("TavroText", c.TavroText);
         f.ReadObjectRef("MeslinText", c.MeslinText);

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, LanguageManager::KEY_COUNT> kKeyNames = {
     "VUNDIwork",           "RESET_PROGRESS",      "YEAR_PREFIX",     "YEAR_SUFFIX",
     "END_SCREEN_1ST_LINE", "END_SCREEN_2ND_LINE", "ratePromptTitle", "ratePromptMessage",
     "ratePromptOkay",      "ratePromptLater",     "ratePromptNo",      "hintUndoOne",
-    "hintUndoTwo",         "hintUndoFew",         "hintUndoMany"};
+    "hintUndoTwo",         "hintUndoFew",         "hintUndoMany",      "OPTIONS_TITLE"};
 
 Dictionaries& Installed() {
     static Dictionaries dictionaries;

@@ -32,6 +32,7 @@ enum class TextKey {
     hintUndoTwo,
     hintUndoFew,
     hintUndoMany,
+    OPTIONS_TITLE,
 };
 
 // The grammatical number a count takes in a language: the forms the game's languages need for
@@ -64,7 +65,7 @@ public:
         {SystemLanguage::Spanish, "es"},   {SystemLanguage::ChineseSimplified, "zh-Hans"},
         {SystemLanguage::Chinese, "zh"},   {SystemLanguage::Hindi, "hi"},
     }};
-    static constexpr size_t KEY_COUNT = 19;
+    static constexpr size_t KEY_COUNT = 20;
 
     // Reads <assetsFolder>/i18n/*.json. Every key must be in every file (null where the
     // language has no text of its own); a fault is one line naming the file, the key and the

@@ -3,12 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/i18n/LanguageManager.h"
 
-// The options window's text setter: the reset button and the four credit lines in the
-// language in force.
+// The options window's text setter: the title, the reset button and the four credit lines in
+// the language in force.
 class OptionsWindow : public qv::Component {
 public:
+    qv::Ref<qv::GameObject> TitleText;
     qv::Ref<qv::GameObject> ResetButton;
     qv::Ref<qv::GameObject> TavroText;
     qv::Ref<qv::GameObject> MeslinText;
@@ -24,5 +26,6 @@ public:
     void UpdateStrings();
 
 private:
-    static void SetLabel(qv::GameObject* holder, TextKey key);
+    static qv::Text* SetLabel(qv::GameObject* holder, TextKey key);
+    static void SetCredit(qv::GameObject* holder, TextKey key);
 };

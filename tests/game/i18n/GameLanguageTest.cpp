@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/i18n/LanguageManager.h"
+#include "game/i18n/ArabicShaper.h"
 #include "game/i18n/OptionsWindow.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelSelectMenu.h"
@@ -34,6 +35,11 @@ protected:
         for (const auto& button : Menu().languageBtns)
             if (button->GetComponent<qv::UiImage>()->sprite() == Menu().clickedLangaugeBtn) marked += button->name + ";";
         return marked;
+    }
+    qv::Text* WindowLabel(qv::Ref<qv::GameObject> OptionsWindow::*holder) {
+        OptionsWindow* window = OptionsWindow::instance.get();
+        if (!window || !(window->*holder)) return nullptr;
+        return (window->*holder)->GetComponentInChildren<qv::Text>(true);
     }
     std::string ResetLabel() {
         OptionsWindow* window = OptionsWindow::instance.get();
@@ -83,6 +89,40 @@ TEST_F(GameLanguageTest, DeviceLanguageWithoutAButtonSelectsEnglish) {
     Menu().ShowOptions();
     game.Run(0.5);
     EXPECT_EQ(ResetLabel(), "Reset progress");
+}
+
+// The open options panel in the language picked: its title is translated too, and the credit
+// lines of a right-to-left language start at the right edge (and go back when it changes).
+TEST_F(GameLanguageTest, TheOptionsPanelFollowsThePickedLanguage) {
+    ASSERT_TRUE(game.Start(data.path(), "en_US"));
+    Menu().ShowOptions();
+    game.Run(0.5);
+    struct Case {
+        int id;
+        std::string title;
+        qv::TextAlignment credits;
+    };
+    const Case cases[] = {
+        {0, "Options", qv::TextAlignment::Left},
+        {3, "Optionen", qv::TextAlignment::Left},
+        {8, ArabicShaper::Shape("الخيارات"), qv::TextAlignment::Right},
+        {12, "オプション", qv::TextAlignment::Left},
+        {9, "विकल्प", qv::TextAlignment::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ClickLanguage(c.id);
+        game.Run(0.1);
+        qv::Text* title = WindowLabel(&OptionsWindow::TitleText);
+        ASSERT_NE(title, nullptr) << "the options window names its title";
+        EXPECT_EQ(title->text(), c.title);
+        for (auto line : {&OptionsWindow::TavroText, &OptionsWindow::MeslinText, &OptionsWindow::OrdekText,
+                          &OptionsWindow::VundiText}) {
+            qv::Text* credit = WindowLabel(line);
+            ASSERT_NE(credit, nullptr);
+            EXPECT_EQ(credit->alignment, c.credits) << credit->text();
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/board/TowerScript.h"
 #include "game/controls/GroundFill.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSelectMenu.h"
 #include "game/sim/Simulator.h"
 #include "tests/support/TempFolder.h"
 
@@ -135,6 +136,21 @@ TEST(GameScreenTest, TheYearStaysReadableOnTheSnowOfAWinterStage) {
     ASSERT_TRUE(snowy.sim.Manager()->onWinterStage);
     EXPECT_EQ(snowy.YearShown(), "YEAR  1");
     EXPECT_LT(brightness(yearColour()), 0.3f);
+}
+
+// The options panel slides out over the top of the screen where the year stands: the year steps
+// aside while the panel is out and comes back once it has gone.
+TEST(GameScreenTest, TheYearStepsAsideWhileTheOptionsAreOut) {
+    ScreenRun run("LVL1");
+    ASSERT_TRUE(run.opened);
+    ASSERT_EQ(run.YearShown(), "YEAR  2");
+    run.Do("click MenuButton; wait 1; click OptionsButton; wait 1");
+    ASSERT_TRUE(LevelSelectMenu::instance->OptionsShown());
+    EXPECT_EQ(run.YearShown(), "");
+    LevelSelectMenu::instance->HideOptions();
+    run.Do("wait 2");
+    ASSERT_FALSE(LevelSelectMenu::instance->OptionsShown());
+    EXPECT_EQ(run.YearShown(), "YEAR  2");
 }
 
 TEST(GameScreenTest, TheQuitButtonIsShownAndQuitsTheGame) {
