@@ -1,6 +1,7 @@
 #include "engine/input/ControllerPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qv {
 
@@ -11,7 +12,38 @@ uint32_t ButtonBit(SDL_GameControllerButton button) {
     bool known = button > SDL_CONTROLLER_BUTTON_INVALID && button < SDL_CONTROLLER_BUTTON_MAX;
     return known ? 1u << static_cast<int>(button) : 0u;
 }
+bool ButtonAction(int action) { return action >= 2 && action < ControllerPlayer::kActionCount; }
 } // namespace
+
+ControllerPlayer::ControllerPlayer() {
+    for (int action = 2; action < kActionCount; ++action)
+        buttons_[static_cast<size_t>(action)] = DefaultButtons(action);
+}
+
+std::vector<SDL_GameControllerButton> ControllerPlayer::DefaultButtons(int action) {
+    switch (action) {
+    case 2: return {SDL_CONTROLLER_BUTTON_A};
+    case 3: return {SDL_CONTROLLER_BUTTON_B};
+    case 4: return {SDL_CONTROLLER_BUTTON_START};
+    case 5: return {SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_Y};
+    case 6: return {SDL_CONTROLLER_BUTTON_X};
+    default: return {};
+    }
+}
+
+void ControllerPlayer::SetButtons(int action, std::vector<SDL_GameControllerButton> buttons) {
+    if (ButtonAction(action)) buttons_[static_cast<size_t>(action)] = std::move(buttons);
+}
+
+const std::vector<SDL_GameControllerButton>& ControllerPlayer::buttons(int action) const {
+    static const std::vector<SDL_GameControllerButton> none;
+    return ButtonAction(action) ? buttons_[static_cast<size_t>(action)] : none;
+}
+
+void ControllerPlayer::InjectButton(SDL_GameControllerButton button, bool held) {
+    if (held) injectedButtons_ |= ButtonBit(button);
+    else injectedButtons_ &= ~ButtonBit(button);
+}
 
 float ControllerPlayer::GetAxis(int action) const {
     return ValidAction(action) ? actions_[static_cast<size_t>(action)].value : 0.0f;
@@ -55,7 +87,7 @@ void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
     now_ = now;
     for (int i = 0; i < kActionCount; ++i) {
         ActionState& action = actions_[static_cast<size_t>(i)];
-        action.value = controller_ ? ReadAction(i) : 0.0f;
+        action.value = controller_ || injectedButtons_ ? ReadAction(i) : 0.0f;
         action.positive.Update(action.value >= kPressThreshold, dt, rate);
         action.negative.Update(action.value <= -kPressThreshold, dt, rate);
     }
@@ -81,21 +113,17 @@ float ControllerPlayer::ReadAction(int action) const {
     case 1:
         return ReadAxis(SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                         SDL_CONTROLLER_BUTTON_DPAD_UP, true);
-    case 2: return ReadButton(SDL_CONTROLLER_BUTTON_A) ? 1.0f : 0.0f;
-    case 3: return ReadButton(SDL_CONTROLLER_BUTTON_B) ? 1.0f : 0.0f;
-    case 4: return ReadButton(SDL_CONTROLLER_BUTTON_START) ? 1.0f : 0.0f;
-    case 5:
-        return ReadButton(SDL_CONTROLLER_BUTTON_BACK) || ReadButton(SDL_CONTROLLER_BUTTON_Y) ? 1.0f
-                                                                                              : 0.0f;
-    case 6: return ReadButton(SDL_CONTROLLER_BUTTON_X) ? 1.0f : 0.0f;
-    default: return 0.0f;
+    default:
+        for (SDL_GameControllerButton button : buttons(action))
+            if (ReadButton(button)) return 1.0f;
+        return 0.0f;
     }
 }
 
 float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameControllerButton minus,
                                  SDL_GameControllerButton plus, bool invertStick) const {
     int pad = (ReadButton(plus) ? 1 : 0) - (ReadButton(minus) ? 1 : 0);
-    if (pad != 0) return static_cast<float>(pad);
+    if (pad != 0 || !controller_) return static_cast<float>(pad);
     // SDL's stick y grows downwards; the game's vertical axis grows upwards.
     float stick = static_cast<float>(SDL_GameControllerGetAxis(controller_, axis)) / 32767.0f;
     if (invertStick) stick = -stick;
@@ -104,8 +132,9 @@ float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameController
 }
 
 bool ControllerPlayer::ReadButton(SDL_GameControllerButton button) const {
-    bool noted = (buttonsDownSinceSample_ & ButtonBit(button)) != 0;
-    return noted || SDL_GameControllerGetButton(controller_, button) != 0;
+    const uint32_t bit = ButtonBit(button);
+    if ((buttonsDownSinceSample_ & bit) != 0 || (injectedButtons_ & bit) != 0) return true;
+    return controller_ && SDL_GameControllerGetButton(controller_, button) != 0;
 }
 
 } // namespace qv

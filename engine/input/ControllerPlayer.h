@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/ControllerRumble.h"
 #include "engine/input/RepeatRate.h"
@@ -12,13 +13,16 @@
 
 namespace qv {
 
-// One player's controller, read as six actions:
+// One player's controller, read as seven actions:
 //   0 horizontal axis: left stick x or d-pad left/right; right is positive
 //   1 vertical axis:   left stick y or d-pad up/down; up is positive
 //   2 button A (south face button)
 //   3 button B (east face button)
 //   4 Start
 //   5 Back, or button Y (north face button)
+//   6 button X (west face button)
+// Which buttons give the actions 2 to 6 can be changed (SetButtons); the axes stay on the
+// left stick and the d-pad.
 // An axis counts as a pressed button in its positive direction past +0.5 and as a pressed
 // negative button past -0.5; stick values inside the dead zone of 0.2 read as 0. Buttons
 // read 1 or 0 as their axis value. The state is sampled once a frame; a button pressed and
@@ -28,6 +32,8 @@ public:
     static constexpr int kActionCount = 7;
     static constexpr float kDeadZone = 0.2f;
     static constexpr float kPressThreshold = 0.5f;
+
+    ControllerPlayer();
 
     bool isConnected() const { return controller_ != nullptr; }
     SDL_GameController* controller() const { return controller_; }
@@ -48,6 +54,17 @@ public:
     void SetVibration(RumbleMotor motor, float level, float seconds);
     void StopVibration();
     float vibrationLevel(RumbleMotor motor) const { return rumble_.level(motor); }
+
+    // The buttons that give a button action (2 to 6); any of them pressed presses the action.
+    // Ignored for the axes 0 and 1 and for other numbers.
+    void SetButtons(int action, std::vector<SDL_GameControllerButton> buttons);
+    const std::vector<SDL_GameControllerButton>& buttons(int action) const;
+    // The default buttons of each action, as listed above.
+    static std::vector<SDL_GameControllerButton> DefaultButtons(int action);
+
+    // Holds or lets go of a button as if on a controller (headless play and tools); it reads
+    // like a real button from the next sample on, also with no controller connected.
+    void InjectButton(SDL_GameControllerButton button, bool held);
 
     // The service's side.
     void Attach(SDL_GameController* controller, double now);
@@ -75,6 +92,8 @@ private:
 
     SDL_GameController* controller_ = nullptr;
     std::array<ActionState, kActionCount> actions_{};
+    std::array<std::vector<SDL_GameControllerButton>, kActionCount> buttons_{};
+    uint32_t injectedButtons_ = 0; // bit per SDL_GameControllerButton
     ControllerRumble rumble_;
     double now_ = 0;
     uint32_t buttonsDownSinceSample_ = 0; // bit per SDL_GameControllerButton

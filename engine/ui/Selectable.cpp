@@ -95,7 +95,7 @@ Vec2 Selectable::ScreenCenter() const {
     return canvas->CanvasToScreen(CanvasRectOf(gameObject()), CurrentScreenSize()).center();
 }
 
-Selectable* Selectable::FindSelectable(MoveDirection direction) const {
+Selectable* Selectable::FindSelectable(MoveDirection direction, const GameObject* within) const {
     switch (navigation) {
     case NavigationMode::None: return nullptr;
     case NavigationMode::Explicit: {
@@ -106,14 +106,22 @@ Selectable* Selectable::FindSelectable(MoveDirection direction) const {
         Selectable* found = neighbour->get();
         return found && found->IsInteractable() ? found : nullptr;
     }
-    case NavigationMode::Automatic: return FindAutomatic(direction);
+    case NavigationMode::Automatic: return FindAutomatic(direction, within);
     }
     return nullptr;
 }
 
+namespace {
+bool IsUnder(const GameObject& object, const GameObject* root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+} // namespace
+
 // The best candidate lies well in the direction and close: the score grows with how straight
 // ahead it is and falls with the square of its distance.
-Selectable* Selectable::FindAutomatic(MoveDirection direction) const {
+Selectable* Selectable::FindAutomatic(MoveDirection direction, const GameObject* within) const {
     Vec2 from = ScreenCenter();
     Vec2 dir = DirectionVector(direction);
     Selectable* best = nullptr;
@@ -121,6 +129,7 @@ Selectable* Selectable::FindAutomatic(MoveDirection direction) const {
     for (Selectable* candidate : GameObject::FindObjectsOfType<Selectable>()) {
         if (candidate == this || !candidate->IsInteractable()) continue;
         if (candidate->navigation == NavigationMode::None) continue;
+        if (within && !IsUnder(candidate->gameObject(), within)) continue;
         Vec2 offset = candidate->ScreenCenter() - from;
         float ahead = offset.x * dir.x + offset.y * dir.y;
         if (ahead <= 0) continue;

@@ -58,8 +58,9 @@ public:
     bool IsInteractable() const;
 
     SelectionState state() const;
-    // The neighbour a move in `direction` leads to, or none.
-    Selectable* FindSelectable(MoveDirection direction) const;
+    // The neighbour a move in `direction` leads to, or none. With `within`, automatic
+    // navigation looks only at selectables inside that object (a window that is open).
+    Selectable* FindSelectable(MoveDirection direction, const GameObject* within = nullptr) const;
     // Makes this the event system's current selection.
     void Select();
     // Centre of the element on screen, in pixels.
@@ -80,7 +81,7 @@ protected:
     void ApplyState();
 
 private:
-    Selectable* FindAutomatic(MoveDirection direction) const;
+    Selectable* FindAutomatic(MoveDirection direction, const GameObject* within) const;
     Graphic* target() const;
 
     bool interactable_ = true;

@@ -7,13 +7,17 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiImage.h"
+#include "game/controls/AlternativeNavigation.h"
 #include "game/controls/BoxController.h"
 #include "game/controls/CameraFit.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/FlareScript.h"
 #include "game/controls/GroundFill.h"
+#include "game/controls/InputHandler.h"
 #include "game/controls/IsOverUI.h"
+#include "game/controls/MenuCursor.h"
 #include "game/controls/RestartButtonHook.h"
 #include "game/controls/TowerBox.h"
 #include "game/controls/TowerSpawnerPro.h"
@@ -63,6 +67,18 @@ void ControlsComponents::Register(qv::ComponentRegistry& r) {
         f.Read("towerPlacementSqueezeStrength", c.towerPlacementSqueezeStrength);
     });
     r.Register<IsOverUI>("IsOverUI");
+    r.Register<InputHandler>("InputHandler", [](InputHandler& c, qv::FieldReader& f) {
+        f.ReadObjectRef("cursor", c.cursor);
+        f.ReadObjectRef("firstSelectedOptions", c.firstSelectedOptions);
+        f.ReadComponentRef("firstSelectedLevelSelect", c.firstSelectedLevelSelect);
+    });
+    r.Register<AlternativeNavigation>("AlternativeNavigation", [](AlternativeNavigation& c, qv::FieldReader& f) {
+        f.ReadComponentRef("alternativeUp", c.alternativeUp);
+        f.ReadComponentRef("alternativeDown", c.alternativeDown);
+        f.ReadComponentRef("alternativeLeft", c.alternativeLeft);
+        f.ReadComponentRef("alternativeRight", c.alternativeRight);
+    });
+    r.Register<MenuCursor>("MenuCursor", [](MenuCursor& c, qv::FieldReader& f) { f.Read("padding", c.padding); });
     r.Register<CameraFit>("CameraFit", [](CameraFit& c, qv::FieldReader& f) {
         qv::Vec2 min{c.content.x, c.content.y}, size{c.content.width, c.content.height};
         f.Read("contentMin", min);

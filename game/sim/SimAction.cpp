@@ -37,6 +37,12 @@ const std::vector<std::string>& SimAction::KeyNames() {
     return names;
 }
 
+const std::vector<std::string>& SimAction::PadButtonNames() {
+    static const std::vector<std::string> names = {"A",  "B",  "X",  "Y",  "Back", "Start", "LB",
+                                                   "RB", "L3", "R3", "Up", "Down", "Left",  "Right"};
+    return names;
+}
+
 std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& error) {
     std::vector<std::string> w = Words(text);
     SimAction a;
@@ -75,6 +81,12 @@ std::optional<SimAction> SimAction::Parse(const std::string& text, std::string& 
         if (w.size() != 2 || std::find(keys.begin(), keys.end(), w[1]) == keys.end())
             return bad("expected 'key K' with K one of Return Escape Backspace Up Down Left Right W A S D P O");
         a.kind = Kind::Key;
+        a.key = w[1];
+    } else if (verb == "pad") {
+        const auto& buttons = PadButtonNames();
+        if (w.size() != 2 || std::find(buttons.begin(), buttons.end(), w[1]) == buttons.end())
+            return bad("expected 'pad B' with B one of A B X Y Back Start LB RB L3 R3 Up Down Left Right");
+        a.kind = Kind::Pad;
         a.key = w[1];
     } else if (verb == "click") {
         if (w.size() < 2) return bad("expected 'click NAME' with the name of an interface object");

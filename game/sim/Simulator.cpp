@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
+#include "engine/input/ControllerPlayer.h"
+#include "engine/input/ControllerService.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
+#include "game/controls/InputHandler.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelBuilder.h"
 #include "game/board/LevelFile.h"
@@ -59,6 +62,27 @@ SDL_Keycode KeyCode(const std::string& name) {
     for (const auto& [n, code] : keys)
         if (name == n) return code;
     return SDLK_UNKNOWN;
+}
+
+SDL_GameControllerButton PadButton(const std::string& name) {
+    static const std::pair<const char*, SDL_GameControllerButton> buttons[] = {
+        {"A", SDL_CONTROLLER_BUTTON_A},
+        {"B", SDL_CONTROLLER_BUTTON_B},
+        {"X", SDL_CONTROLLER_BUTTON_X},
+        {"Y", SDL_CONTROLLER_BUTTON_Y},
+        {"Back", SDL_CONTROLLER_BUTTON_BACK},
+        {"Start", SDL_CONTROLLER_BUTTON_START},
+        {"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+        {"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+        {"L3", SDL_CONTROLLER_BUTTON_LEFTSTICK},
+        {"R3", SDL_CONTROLLER_BUTTON_RIGHTSTICK},
+        {"Up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {"Down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {"Left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {"Right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    for (const auto& [n, button] : buttons)
+        if (name == n) return button;
+    return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 // A fresh folder under the system's temporary folder, or an empty path.
@@ -153,6 +177,10 @@ bool Simulator::IsSettled() const {
     GameManager* gm = Manager();
     if (!gm) return true;
     if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
+    // A tower held by keys or the controller waits for the player's next press once it has
+    // reached its tile.
+    if (InputHandler* keys = InputHandler::inst.value().get(); keys && keys->isSelectingByHandler)
+        return !keys->IsMovingTower();
     if (TowerSpawnerPro::dragging || (gm->towerspawner && gm->towerspawner->draggedTowerInstance)) return false;
     if (gm->restartButtonLockTimer > 0 || gm->buildTowerButtonLockTime > 0) return false;
     if (Hint* hint = Hint::instance.value().get(); hint && hint->Pending()) return false;
@@ -260,12 +288,29 @@ void Simulator::ClickAt(qv::Vec2 screen) {
 
 void Simulator::RunFor(double seconds) { runner_->RunFor(seconds); }
 
+std::vector<std::string> Simulator::AllLogLines() const {
+    std::vector<std::string> lines;
+    if (capture_)
+        for (const auto& line : capture_->lines) lines.push_back(line.text);
+    return lines;
+}
+
 void Simulator::PressKey(const std::string& key) {
     auto& input = engine_->System<qv::Input>();
     SDL_Keycode code = KeyCode(key);
     input.InjectKeyDown(code);
     InputFrame();
     input.InjectKeyUp(code);
+    InputFrame();
+}
+
+void Simulator::PressPad(const std::string& button) {
+    qv::ControllerPlayer* player = engine_->System<qv::ControllerService>().GetPlayer(0);
+    if (!player) return;
+    const SDL_GameControllerButton code = PadButton(button);
+    player->InjectButton(code, true);
+    InputFrame();
+    player->InjectButton(code, false);
     InputFrame();
 }
 
@@ -308,6 +353,7 @@ void Simulator::Perform(const SimAction& action) {
         else qv::Log::Warning("sim: no hint can be asked now");
         break;
     case SimAction::Kind::Key: PressKey(action.key); break;
+    case SimAction::Kind::Pad: PressPad(action.key); break;
     case SimAction::Kind::Click: {
         qv::GameObject* target = qv::GameObject::Find(action.target);
         if (!target) {
@@ -363,6 +409,13 @@ Simulator::Json Simulator::State(const std::string& action) const {
     EventTriggerProxy* button = gm ? gm->towerButton.get() : nullptr;
     int offered = button && !button->locked ? TowerSpawnerPro::TowerTypeOf(button->towerPrefab) : -1;
     s["offered"] = offered >= 0 ? Json(offered) : Json(nullptr);
+    InputHandler* keys = InputHandler::inst.value().get();
+    if (keys && keys->isSelectingByHandler)
+        s["held"] = Json{{"x", keys->curentlySelectedTile.x}, {"y", keys->curentlySelectedTile.y}};
+    else
+        s["held"] = nullptr;
+    qv::GameObject* selected = keys ? keys->currentlySelectedButton.get() : nullptr;
+    s["selected"] = selected && selected->activeInHierarchy() ? Json(selected->name) : Json(nullptr);
 
     qv::GameObject* boardObject = qv::GameObject::FindWithTag("Tileset");
     if (Tileset* board = boardObject ? boardObject->GetComponent<Tileset>() : nullptr) {

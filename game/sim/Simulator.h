@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,10 @@ public:
     void ClickAt(qv::Vec2 screen);
     // Game time passes, as the action `wait S`.
     void RunFor(double seconds);
+    // One frame of 1/60 s, with no settling (input injected before it is read in it).
+    void StepFrame() { InputFrame(); }
+    // Every line logged since the engine started, the game scene's start included.
+    std::vector<std::string> AllLogLines() const;
 
     // The whole command: parses the actions, opens, plays, and writes the JSON lines to `out`.
     // Returns the exit status: 0 when the run completed, 2 for a bad action or bad content
@@ -76,6 +81,7 @@ private:
     void Drag(qv::Vec3 world);
     void Click(qv::GameObject& target, double holdSeconds);
     void PressKey(const std::string& key);
+    void PressPad(const std::string& button);
     void InputFrame();
     bool PointerTo(qv::Vec2 screen, int phase);
     bool ScreenPointOf(const qv::GameObject& uiObject, qv::Vec2& out) const;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,8 @@ public:
         std::string levelFile = {};
         std::string catalogue = {};
         std::vector<std::string> levelDirs = {};
+        // Files written to the data folder before the game starts: name and text.
+        std::vector<std::pair<std::string, std::string>> dataFiles = {};
     };
     // A scene of the test campaign (tests/data/campaign).
     static Opening InCampaign(const std::string& scene) {
@@ -39,6 +43,7 @@ public:
     }
 
     explicit GameSession(const Opening& opening) {
+        for (const auto& [name, text] : opening.dataFiles) std::ofstream(temp_.path() + "/" + name) << text;
         SimOptions options;
         options.assets = QUORVANE_ASSETS;
         options.scene = opening.scene;
