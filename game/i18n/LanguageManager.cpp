@@ -20,7 +20,8 @@ constexpr std::array<std::string_view, LanguageManager::KEY_COUNT> kKeyNames = {
     "endingEnd",           "TAVROwork",           "MESLINwork",      "ORDEKwork",
     "VUNDIwork",           "RESET_PROGRESS",      "YEAR_PREFIX",     "YEAR_SUFFIX",
     "END_SCREEN_1ST_LINE", "END_SCREEN_2ND_LINE", "ratePromptTitle", "ratePromptMessage",
-    "ratePromptOkay",      "ratePromptLater",     "ratePromptNo"};
+    "ratePromptOkay",      "ratePromptLater",     "ratePromptNo",      "hintUndoOne",
+    "hintUndoTwo",         "hintUndoFew",         "hintUndoMany"};
 
 Dictionaries& Installed() {
     static Dictionaries dictionaries;
@@ -123,6 +124,42 @@ std::string LanguageManager::GetTranslated(const Dictionary& dict) {
     for (const auto& [entryLanguage, text] : dict)
         if (entryLanguage == language) return text;
     return std::string();
+}
+
+PluralForm LanguageManager::PluralOf(SystemLanguage language, int count) {
+    const int tens = count % 100, ones = count % 10;
+    const bool fewEnding = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+    switch (language) {
+    case SystemLanguage::Japanese:
+    case SystemLanguage::Korean:
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified: return PluralForm::Many; // one form for every count
+    case SystemLanguage::French:
+    case SystemLanguage::Portuguese:
+    case SystemLanguage::Hindi: return count <= 1 ? PluralForm::One : PluralForm::Many;
+    case SystemLanguage::Polish:
+        if (count == 1) return PluralForm::One;
+        return fewEnding ? PluralForm::Few : PluralForm::Many;
+    case SystemLanguage::Russian:
+        if (ones == 1 && tens != 11) return PluralForm::One;
+        return fewEnding ? PluralForm::Few : PluralForm::Many;
+    case SystemLanguage::Arabic:
+        // One, the dual, three to ten (a plural noun) and eleven on (a singular one); the
+        // hundreds, which no undo reaches, are written as the last.
+        if (count == 1) return PluralForm::One;
+        if (count == 2) return PluralForm::Two;
+        return tens >= 3 && tens <= 10 ? PluralForm::Few : PluralForm::Many;
+    default: return count == 1 ? PluralForm::One : PluralForm::Many;
+    }
+}
+
+std::string LanguageManager::GetCounted(TextKey one, int count) {
+    const Dictionary& forms = Dict(one);
+    const SystemLanguage language = getUserLanguageForDict(forms);
+    const auto key = static_cast<TextKey>(static_cast<size_t>(one) + static_cast<size_t>(PluralOf(language, count)));
+    std::string text = GetTranslated(key);
+    if (size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(count));
+    return text;
 }
 
 int32_t LanguageManager::getUserLanguageId() {

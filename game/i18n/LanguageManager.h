@@ -26,7 +26,17 @@ enum class TextKey {
     ratePromptOkay,
     ratePromptLater,
     ratePromptNo,
+    // The hint's words when no win is left: "{n}" stands for the turns to undo; one text per
+    // grammatical number, the language's plural rule picks it (see LanguageManager::PluralOf).
+    hintUndoOne,
+    hintUndoTwo,
+    hintUndoFew,
+    hintUndoMany,
 };
+
+// The grammatical number a count takes in a language: the forms the game's languages need for
+// a count of one or more (a language without a form of its own writes its many-form there).
+enum class PluralForm { One, Two, Few, Many };
 
 // Decides the language in force (the player's stored choice, else the device's language) and
 // gives each text in it. The dictionaries come from assets/i18n, one file per language, read
@@ -54,7 +64,7 @@ public:
         {SystemLanguage::Spanish, "es"},   {SystemLanguage::ChineseSimplified, "zh-Hans"},
         {SystemLanguage::Chinese, "zh"},   {SystemLanguage::Hindi, "hi"},
     }};
-    static constexpr size_t KEY_COUNT = 15;
+    static constexpr size_t KEY_COUNT = 19;
 
     // Reads <assetsFolder>/i18n/*.json. Every key must be in every file (null where the
     // language has no text of its own); a fault is one line naming the file, the key and the
@@ -68,6 +78,11 @@ public:
     static SystemLanguage getUserLanguageForDict(const Dictionary& dict);
     static std::string GetTranslated(const Dictionary& dict);
     static std::string GetTranslated(TextKey key) { return GetTranslated(Dict(key)); }
+    // Which form a count of `count` (one or more) takes in `language`.
+    static PluralForm PluralOf(SystemLanguage language, int count);
+    // The text of one of the counted keys (hintUndoOne ... hintUndoMany, from `one`) in the
+    // language in force, with "{n}" replaced by the count.
+    static std::string GetCounted(TextKey one, int count);
     // The id of the language in force, or -1 when it is none of the thirteen.
     static int32_t getUserLanguageId();
     // The language code a label uses to choose its font ("ja", "zh-cn", "ar", "hi", ...).

@@ -18,6 +18,7 @@
 #include "game/board/Tileset.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/level/GameManager.h"
 
 qv::EngineWide<qv::Ref<Hint>> Hint::instance;
@@ -41,9 +42,7 @@ struct Visit {
 
 } // namespace
 
-std::string Hint::UndoWords(int undos) {
-    return "No win from here: undo " + std::to_string(undos) + (undos == 1 ? " turn" : " turns");
-}
+std::string Hint::UndoWords(int undos) { return LanguageManager::GetCounted(TextKey::hintUndoOne, undos); }
 
 void Hint::Awake() {
     instance = this;
@@ -164,7 +163,12 @@ void Hint::Present(const HintAnswer& answer, const std::string& key) {
         return;
     }
     if (answer.kind == HintAnswer::Kind::Undo) {
-        if (label) label->SetText(UndoWords(answer.undos));
+        if (label) {
+            // The face of the language in force (Han, Hangul, Devanagari and Arabic need their own).
+            label->language = LanguageManager::LabelLanguage(
+                LanguageManager::getUserLanguageForDict(LanguageManager::Dict(TextKey::hintUndoOne)));
+            label->SetText(UndoWords(answer.undos));
+        }
         if (message) message->SetActive(true);
     }
 }

@@ -46,7 +46,7 @@ public:
     void Wait();
     // The answer shown now about the board as it stands, or none.
     std::optional<HintAnswer> Showing() const;
-    // What an undo hint says.
+    // What an undo hint says, in the language in force.
     static std::string UndoWords(int undos);
 
     void Awake() override;

@@ -44,16 +44,50 @@ TEST(SolveCommandTest, ALevelWithoutAWinIsAnAnswerWithExitOne) {
     simrun::fs::remove_all(folder);
 }
 
+// A level with a piece or a rule the board model does not play is refused by name, never
+// guessed at: the search would answer for a board other than the one the player meets. Each
+// case is the same small level with one thing added; should the model come to play it, its
+// answer must then hold in the scene: a win that solve finds, sim plays to a win.
 TEST(SolveCommandTest, RefusesWhatTheBoardModelDoesNotPlay) {
-    simrun::fs::path folder = simrun::Scratch("solve-worm");
-    simrun::fs::path level = folder / "Worm.json";
-    std::ofstream(level) << R"({"format": 1, "scene": "Worm", "settings": {"towers": [0]},
-      "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."],
-      "pieces": [{"kind": "house", "at": [1, 1], "needs": [1]}, {"kind": "worm", "at": [4, 3], "cells": [[4, 3]]}]})";
-    simrun::Result r = simrun::Quorvane("solve", {"--level", level.string()});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Worm.json"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("'worm'"), std::string::npos) << r.err;
+    struct Case {
+        const char* name;
+        const char* settings;
+        const char* piece;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Worm", R"("towers": [0])", R"(, {"kind": "worm", "at": [4, 3], "cells": [[4, 3]]})", "'worm'"},
+        {"Creep", R"("towers": [0])", R"(, {"kind": "creep", "at": [4, 3]})", "'creep'"},
+        {"Wind", R"("towers": [0], "windDirection": [1, 0])", "", "wind"},
+        {"Shifting", R"("towers": [3])", "", "shifting towers"},
+        {"HouseBuilding", R"("towers": [0], "isHouseBuildingLevel": true, "houseGoals": [1])", "", "house-building"},
+        {"CreepInterface", R"("towers": [0], "creepInterface": true)", "", "creep-interface"},
+    };
+    simrun::fs::path folder = simrun::Scratch("solve-unplayed");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simrun::fs::path level = folder / (std::string(c.name) + ".json");
+        std::ofstream(level) << R"({"format": 1, "scene": ")" << c.name << R"(", "settings": {)" << c.settings
+                             << R"(}, "resources": [". . . . .", ". . . . .", ". . E . .", ". . . . ."],
+          "pieces": [{"kind": "house", "at": [1, 1], "needs": [1]})" << c.piece << "]}";
+        simrun::Result r = simrun::Quorvane("solve", {"--level", level.string(), "--json"});
+        if (r.status == 2) {
+            EXPECT_NE(r.err.find(level.filename().string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("does not play"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+            continue;
+        }
+        // The model plays it now: its answer is an answer, and a win it finds is a win in the scene.
+        ASSERT_EQ(r.lines.size(), 1u) << r.out << r.err;
+        if (r.status == 0) {
+            simrun::Result played = simrun::Sim({"--level", level.string(), "--actions", r.lines[0]["actions"].get<std::string>()});
+            ASSERT_EQ(played.status, 0) << played.err;
+            ASSERT_FALSE(played.lines.empty());
+            EXPECT_TRUE(played.lines.back()["won"].get<bool>()) << r.lines[0]["actions"];
+        } else {
+            EXPECT_EQ(r.status, 1) << r.err;
+        }
+    }
     simrun::Result bad = simrun::Quorvane("solve", {});
     EXPECT_EQ(bad.status, 2);
     simrun::fs::remove_all(folder);

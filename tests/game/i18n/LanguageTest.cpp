@@ -164,6 +164,65 @@ TEST_F(LanguageTest, LanguageInForceComesFromTheStoreThenTheDevice) {
     }
 }
 
+// The hint's words take the count in each language's own grammar: Russian and Polish change the
+// noun's ending with the count's last digits, Arabic has its dual and its counted singular.
+TEST_F(LanguageTest, HintWordsTakeTheCountInEachLanguagesGrammar) {
+    struct Case {
+        int32_t id;
+        int count;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 1, "No win from here: undo 1 turn"},
+        {0, 2, "No win from here: undo 2 turns"},
+        {7, 1, "Отсюда не победить: отмените 1 ход"},
+        {7, 3, "Отсюда не победить: отмените 3 хода"},
+        {7, 5, "Отсюда не победить: отмените 5 ходов"},
+        {7, 11, "Отсюда не победить: отмените 11 ходов"},
+        {7, 21, "Отсюда не победить: отмените 21 ход"},
+        {7, 22, "Отсюда не победить: отмените 22 хода"},
+        {4, 1, "Stąd nie da się wygrać: cofnij 1 ruch"},
+        {4, 4, "Stąd nie da się wygrać: cofnij 4 ruchy"},
+        {4, 12, "Stąd nie da się wygrać: cofnij 12 ruchów"},
+        {4, 21, "Stąd nie da się wygrać: cofnij 21 ruchów"},
+        {4, 23, "Stąd nie da się wygrać: cofnij 23 ruchy"},
+        {5, 1, "Plus de victoire possible d'ici : annulez 1 tour"},
+        {5, 2, "Plus de victoire possible d'ici : annulez 2 tours"},
+        {3, 2, "Von hier kein Sieg mehr: 2 Züge zurücknehmen"},
+        {12, 1, "ここからは勝てません：1手戻してください"},
+        {12, 3, "ここからは勝てません：3手戻してください"},
+        {8, 1, ArabicShaper::Shape("لا فوز من هنا: تراجع عن دور واحد")},
+        {8, 2, ArabicShaper::Shape("لا فوز من هنا: تراجع عن دورين")},
+        {8, 3, ArabicShaper::Shape("لا فوز من هنا: تراجع عن 3 أدوار")},
+        {8, 11, ArabicShaper::Shape("لا فوز من هنا: تراجع عن 11 دورًا")},
+        {9, 2, "यहाँ से जीत नहीं: 2 चालें वापस लें"},
+    };
+    Device("en_US");
+    Stored(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.count));
+        store->languageChosen = c.id;
+        EXPECT_EQ(L::GetCounted(TextKey::hintUndoOne, c.count), c.text);
+    }
+    // Every language has words of its own for every count, with the count in them where the
+    // words do not spell it out.
+    const std::string english = "No win from here: undo 3 turns";
+    for (int32_t id = 0; id < static_cast<int32_t>(L::LANGUAGE_IDS.size()); ++id) {
+        store->languageChosen = id;
+        for (int count = 1; count <= 25; ++count) {
+            SCOPED_TRACE(std::to_string(id) + " " + std::to_string(count));
+            const std::string words = L::GetCounted(TextKey::hintUndoOne, count);
+            EXPECT_EQ(words.find('{'), std::string::npos) << words;
+            if (count >= 3) {
+                EXPECT_NE(words.find(std::to_string(count)), std::string::npos) << words;
+            }
+            if (id != 0 && count == 3) {
+                EXPECT_NE(words, english);
+            }
+        }
+    }
+}
+
 // A broken translation file stops the start with a line naming the file, the key and the
 // language, and the texts already read stay as they were.
 TEST_F(LanguageTest, BrokenFilesNameTheKeyAndTheLanguage) {
