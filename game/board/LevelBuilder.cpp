@@ -85,6 +85,7 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
 
     auto* settings = root->AddComponent<LVLsettings>();
     settings->levelName = level.levelName;
+    settings->levelDigest = level.digest;
     settings->loopTowers = level.loopTowers;
     settings->towerPrefab1 = level.towers[0];
     settings->towerPrefab2 = level.towers[1];

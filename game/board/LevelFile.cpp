@@ -1,6 +1,7 @@
 #include "game/board/LevelFile.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,19 @@ namespace {
 
 // Tower types are numbered by the shared tower templates.
 constexpr int kLastTowerType = static_cast<int>(BoardTemplates::kTowerTypes) - 1;
+
+// FNV-1a over the text, 16 hex digits.
+std::string TextDigest(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) out[static_cast<size_t>(i)] = digits[hash & 15];
+    return out;
+}
 
 // Collects the first fault found; every check after it is skipped.
 class Checker {
@@ -310,6 +324,7 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::st
     }
     LevelFile level;
     level.file = name;
+    level.digest = TextDigest(text);
     auto done = [&]() -> std::optional<LevelFile> {
         error = c.error();
         return std::nullopt;

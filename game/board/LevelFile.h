@@ -32,6 +32,8 @@ struct LevelFile {
     };
 
     std::string file;
+    // A digest of the file's text: a level changed in any way has another.
+    std::string digest;
     std::string scene;
     std::string levelName;
     std::array<int, 5> towers{-1, -1, -1, -1, -1};

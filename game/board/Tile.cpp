@@ -150,7 +150,7 @@ void Tile::Init(Tileset& board, int cellX, int cellY) {
 }
 
 void Tile::SpawnResource() {
-    if (resource || powerLvl == 0) return;
+    if ((resource && resource.get() != fadingResource.get()) || powerLvl == 0) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const TemplateRef* tpl = nullptr;
@@ -281,6 +281,7 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
                 qv::Tweens::Fade(*r, 0, 0.03f).SetEase(qv::Ease::OutCubic);
             qv::Tweens::MoveLocal(old->transform(), {0, -0.05f, 0}, 0.1f);
             qv::Object::Destroy(old, 0.09f);
+            fadingResource = old;
         }
         powerLvl = powerChange;
         Invoke("SpawnResource", 0.11f, [this] { SpawnResource(); });

@@ -35,6 +35,9 @@ public:
     bool hasCreep = false;
     qv::Ref<qv::GameObject> resource;
     qv::Ref<qv::GameObject> resourceFlash;
+    // The resource object fading out for a new one; it counts as gone when the new one is made,
+    // even when a long frame brings the new one before the old one's end.
+    qv::Ref<qv::GameObject> fadingResource;
     std::vector<TowerScript::PowerOffset> towerPowerOffsets;
     bool hasTowerPowerOffsets = false;
     static const std::vector<TowerScript::PowerOffset> shiftOffsetsX;

@@ -29,6 +29,8 @@ public:
     std::array<qv::Ref<Tile>, 5> autoMoveTargets{};
     bool isHouseBuildingLevel = false;
     std::vector<int> houseGoals;
+    // The digest of the level file the level was built from (empty for a level made otherwise).
+    std::string levelDigest;
 
     // The template of sequence slot `id` (0 to 4), or none for an empty slot or another id.
     const qv::ObjectTemplate* TowerPrefab(int id) const;

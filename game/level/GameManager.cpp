@@ -354,6 +354,8 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     cameFromStart = false;
     playedWin = false;
     preparedScene = true;
+    // A level half-played when the game was left goes on from its history.
+    if (lvlmanager) levelResume.LevelOpened(*this);
 
     // Step 20: the creep notice.
     if (lvlmanager && lvlmanager->creepInterface) {
@@ -455,6 +457,9 @@ void GameManager::Update() {
 
     // 11.
     WinTest();
+
+    // A resumed level's towers are built again.
+    levelResume.Step(*this);
 }
 
 bool GameManager::IsFirstMainLevel() const {
@@ -514,6 +519,7 @@ void GameManager::WinTest() {
         // The win is handled once: from here no drag, no undo and no restart.
         tintShown = true;
         canDoActions = false;
+        levelResume.LevelWon();
         SetRestartInteractable(false);
     }
     LevelWin::WinSequence(*this);
@@ -523,6 +529,7 @@ void GameManager::WinTest() {
 
 void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, Tile& tile) {
     buildTowers.emplace_back(qv::Ref<EventTriggerProxy>(button), qv::Ref<qv::GameObject>(&tower));
+    levelResume.TowerBuilt(tile);
     if (tileset && tileset->model) {
         // The model plays the placement the move command checked; a refusal here means the
         // scene let a tower down that the rules do not allow.
@@ -538,8 +545,11 @@ void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, T
         if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
         nextTurnRoutine = StartRoutine(NextTurnCoo(d + 0.2f));
     }
-    LevelProgress::OnTowerBuild();
-    if (LevelProgress::TowersBuild() >= 100) LevelProgress::UnlockBuilderAchievement();
+    // A tower built again from a resumed history was counted when the player built it.
+    if (!levelResume.replaying()) {
+        LevelProgress::OnTowerBuild();
+        if (LevelProgress::TowersBuild() >= 100) LevelProgress::UnlockBuilderAchievement();
+    }
     UpdateControlsTip(false);
 }
 
@@ -735,6 +745,7 @@ void GameManager::restartSingle() {
     }
     ButtonTowerPair last = buildTowers.back();
     buildTowers.pop_back();
+    levelResume.TowerUndone();
     if (tileset && tileset->model) tileset->model->Undo();
     if (towerspawner && last.button && last.tower) towerspawner->ReturnTower(*last.button, *last.tower);
     firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);

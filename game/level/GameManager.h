@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "game/content/App.h"
 #include "game/content/TemplateRef.h"
+#include "game/level/LevelResume.h"
 #include "game/level/RestartInput.h"
 #include "game/level/TurnHistory.h"
 #include "game/level/TurnSubscribers.h"
@@ -145,6 +146,8 @@ public:
     TurnHistory history;
     std::vector<BoardSnapshot>& backHistory = history.backHistory;
     std::vector<HouseSnapshot>& houseHistory = history.houseHistory;
+    // The level's moves kept in the data folder, so that a level left half-played resumes.
+    LevelResume levelResume;
     TurnSubscribers onNextTurn;
     TurnSubscribers onUndoTurn;
     qv::Ref<qv::GameObject> towerDragTutorialInstance;

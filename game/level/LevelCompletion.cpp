@@ -669,13 +669,17 @@ void LevelCompletion::ScaleInTrophy() {
 
 void LevelCompletion::GotStrawberry(GameManager& gm) {
     GameManager::strawberryGot = 1;
+    SaveControl* store = SaveControl::instance ? SaveControl::instance.get() : nullptr;
+    const int32_t before = store ? store->CountStrawberries() : 0;
     StoreProgress(gm);
     RefreshLevelSelect(gm.currentLvl);
-    SaveControl* store = SaveControl::instance ? SaveControl::instance.get() : nullptr;
     App* app = Catalogue();
     AppBuild* build = Build();
     if (!store || !app || !build) return;
     const int32_t a = store->CountStrawberries();
+    // A strawberry found before (a level played again, a resumed level built again) adds
+    // nothing: no pack opens for it a second time.
+    if (a == before) return;
     for (App::LevelPack pack : AllValues(App::LevelPack{})) {
         if (pack == App::LevelPack::UNDEFINED || !app->LevelPackActive(pack)) continue;
         if (build->GetStrawToUnlockPack(static_cast<int32_t>(pack)) != a) continue;

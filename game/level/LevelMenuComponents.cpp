@@ -93,5 +93,6 @@ void LevelMenuComponents::Register(qv::ComponentRegistry& r) {
     r.Register<LevelYearLabel>("LevelYearLabel", [](LevelYearLabel& c, qv::FieldReader& f) {
         f.Read("prefix", c.prefix);
         f.Read("suffix", c.suffix);
+        f.Read("snowColor", c.snowColor);
     });
 }

@@ -12,6 +12,7 @@
 #include "game/content/LevelList.h"
 #include "game/level/GameManager.h"
 #include "game/progress/SaveControl.h"
+#include "game/progress/PlayedMovesFile.h"
 #include "game/platform/AndroidTvChecker.h"
 #include "game/scenes/ScreenMode.h"
 
@@ -45,10 +46,26 @@ std::string ChangeSceneAsync::LastLevelScene() {
     return normal[static_cast<size_t>(last)]->GetSceneName();
 }
 
+std::string ChangeSceneAsync::HalfPlayedLevelScene() {
+    PlayedMovesFile file;
+    PlayedMoves history;
+    std::string problem;
+    if (file.Read(history, problem) != PlayedMovesFile::ReadResult::Read || history.moves.empty()) return {};
+    // Only a main-campaign level opens by its name alone; a pack or warp level is reached
+    // through its menu or entrance, and its history waits for that.
+    App* app = App::Inst();
+    LevelList* main = app ? app->mainLevels() : nullptr;
+    if (!main) return {};
+    for (const LevelData* level : main->GetNormalLevels())
+        if (level && level->GetSceneName() == history.scene) return history.scene;
+    return {};
+}
+
 void ChangeSceneAsync::Start() {
     if (AndroidTvChecker::IsAndroidOrFireTv()) ScreenMode::AtLeast600OnTv();
     if (sceneToLoad == "last") {
-        sceneToLoad = LastLevelScene();
+        sceneToLoad = HalfPlayedLevelScene();
+        if (sceneToLoad.empty()) sceneToLoad = LastLevelScene();
         qv::Log::Info("Loading scene " + sceneToLoad);
     }
     StartRoutine(LoadMainSceneAsync());

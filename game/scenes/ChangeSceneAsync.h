@@ -14,7 +14,7 @@ class AsyncOperation;
 
 // The loader scene: loads the level to continue with in the background and reports the
 // progress (0 to 1) to its displays; the level replaces the loader as soon as it is ready.
-// "last" continues at the level after the last one won.
+// "last" continues at the level left half-played, else at the level after the last one won.
 class ChangeSceneAsync : public qv::Component {
 public:
     std::vector<std::function<void(float)>> onProgress;
@@ -26,6 +26,9 @@ public:
     // The scene name "last" stands for: the normal level at the stored last won level, or the
     // first normal level when that is past the build's levels or there is no such level.
     static std::string LastLevelScene();
+    // The main level left half-played, whose turn history the data folder keeps; empty when
+    // there is none.
+    static std::string HalfPlayedLevelScene();
 
     void Start() override;
     void Update() override;

@@ -177,6 +177,8 @@ bool Simulator::IsSettled() const {
     GameManager* gm = Manager();
     if (!gm) return true;
     if (gm->nextTurnRoutine && engine_->routines.IsRunning(gm->nextTurnRoutine)) return false;
+    // A resumed level has settled once its history has been built again.
+    if (gm->levelResume.busy()) return false;
     // A tower held by keys or the controller waits for the player's next press once it has
     // reached its tile.
     if (InputHandler* keys = InputHandler::inst.value().get(); keys && keys->isSelectingByHandler)

@@ -96,6 +96,7 @@ TEST(SimCampaignTest, TheStrawberryThatReachesThePackThresholdOpensThePackAndIts
     EXPECT_EQ(berry["levelSelect"]["shown"], true);
     EXPECT_EQ(berry["levelSelect"]["packsOpen"]["winter"], true);
     EXPECT_EQ(berry["levelSelect"]["packsOpen"]["tileShifting"], false);
+    // The next run goes on from that move: the strawberry is built over again, and adds nothing.
     Json won = Play(data, "C1", "place 2 1; wait 20");
     EXPECT_EQ(won["scene"], "C2");
     EXPECT_EQ(won["progress"]["strawberries"], 1) << "the strawberry counts once";

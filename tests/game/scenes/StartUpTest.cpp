@@ -1,6 +1,9 @@
 #include <filesystem>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/board/LevelFile.h"
+#include "game/progress/PlayedMovesFile.h"
 #include "game/scenes/ChangeSceneAsync.h"
 #include "game/scenes/LoadProgressDisplays.h"
 #include "game/scenes/ShowLastYear.h"
@@ -66,6 +69,41 @@ TEST_F(StartUpTest, StartContinuesAtTheStoredLevelThroughTheLoader) {
         RunFast(3.0);
         EXPECT_EQ(qv::GameObject::FindObjectsOfType<YearSplashScript>().size(), 0u);
     }
+}
+
+// A level left half-played is where "start" goes on, whatever the last won level: its towers
+// are built again and undo takes them back one by one to the level's first state.
+TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedLevelWithItsWholeHistory) {
+    std::string error;
+    const std::optional<LevelFile> level = LevelFile::Read(std::string(QUORVANE_ASSETS) + "/levels/LVL3.json", error);
+    ASSERT_TRUE(level) << error;
+    PlayedMovesFile file{qv::PersistentFolder(folder)};
+    ASSERT_TRUE(file.Write({"LVL3", level->digest, {{2, 1}}}, error)) << error;
+
+    OpenTitle();
+    WinLevelsBefore(1);
+    PressStart();
+    ASSERT_GE(RunUntilScene("LVL3", 5.0), 0) << "the loader went to " << Scene();
+    EXPECT_EQ(Lines("Loading scene LVL3").size(), 1u);
+    ASSERT_TRUE(runner->RunUntil(
+        [] {
+            const GameManager* gm = GameManager::instance.get();
+            return gm && gm->savedOriginal && !gm->levelResume.busy();
+        },
+        30.0));
+    GameManager& gm = *GameManager::instance;
+    EXPECT_EQ(gm.buildTowers.size(), 1u);
+    EXPECT_EQ(gm.turnId, 1);
+    EXPECT_EQ(qv::Time::timeScale(), 1.0f) << "the clock runs at its own speed again";
+    EXPECT_EQ(gm.backHistory.size(), 2u) << "the opening state and the resumed turn, to undo";
+
+    RunFast(2.0);
+    gm.Restart();
+    RunFast(2.0);
+    EXPECT_TRUE(gm.buildTowers.empty());
+    EXPECT_EQ(gm.turnId, 0);
+    EXPECT_EQ(gm.backHistory.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / PlayedMovesFile::kFileName));
 }
 
 TEST_F(StartUpTest, EscapeOnTheTitleQuits) {

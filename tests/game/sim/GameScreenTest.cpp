@@ -1,4 +1,5 @@
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -22,6 +24,7 @@
 #include "game/controls/GroundFill.h"
 #include "game/level/GameManager.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/TempFolder.h"
 
 // What the game screen shows around the board, opened as a player opens a level: the year in
 // play, the quit button, the marks of a mine's pattern and the ground under any screen shape.
@@ -31,15 +34,17 @@ namespace {
 struct ScreenRun {
     Simulator sim;
     bool opened = false;
-    explicit ScreenRun(const std::string& scene, int width = 0, int height = 0) : sim(Options(scene, width, height)) {
+    explicit ScreenRun(const std::string& scene, int width = 0, int height = 0, const std::string& levelFile = "")
+        : sim(Options(scene, width, height, levelFile)) {
         std::string error;
         opened = sim.Open(error);
         EXPECT_TRUE(opened) << error;
     }
-    static SimOptions Options(const std::string& scene, int width, int height) {
+    static SimOptions Options(const std::string& scene, int width, int height, const std::string& levelFile) {
         SimOptions options;
         options.assets = QUORVANE_ASSETS;
-        options.scene = scene;
+        if (levelFile.empty()) options.scene = scene;
+        options.levelFile = levelFile;
         options.pictureWidth = width;
         options.pictureHeight = height;
         return options;
@@ -73,6 +78,63 @@ TEST(GameScreenTest, TheYearOfTheLevelInPlayIsShownAndFollowsTheNextLevel) {
     run.Do("place 2 1; wait 8");
     ASSERT_EQ(run.sim.State("")["scene"], "LVL1");
     EXPECT_EQ(run.YearShown(), "YEAR  2");
+
+    // The options panel reaches the top of the screen, where the year stands: it gives way.
+    run.Do("click MenuButton; wait 1; click OptionsButton; wait 1.5");
+    EXPECT_EQ(run.YearShown(), "");
+    run.Do("click Close; wait 1.5");
+    EXPECT_EQ(run.YearShown(), "YEAR  2");
+}
+
+// A tile whose resource changes fades the old object out and makes the new one a moment later;
+// a long frame (a slow machine, a level loading) that brings both at once still leaves the new one.
+TEST(GameScreenTest, ATilesNewResourceComesEvenInOneLongFrame) {
+    ScreenRun run("LVL3");
+    ASSERT_TRUE(run.opened);
+    Tile* tile = run.sim.Manager()->tileset->GetTileAt(2, 1, false);
+    ASSERT_TRUE(tile && tile->resource) << "LVL3 has water on (2, 1)";
+    qv::GameObject* water = tile->resource.get();
+    tile->PowerChange(nullptr, 1, false);
+    qv::HeadlessRunner frames(run.sim.engine());
+    frames.StepFrame(0.25f);
+    frames.StepFrame(1.0f / 60.0f);
+    ASSERT_TRUE(tile->resource) << "the tile lost its resource";
+    EXPECT_NE(tile->resource.get(), water);
+    EXPECT_TRUE(tile->resource->activeSelf());
+    EXPECT_TRUE(tile->CanBuild());
+}
+
+// The year stands on the ground round the board; on a winter stage the snow is as light as the
+// usual colour of the label, which then takes a dark one.
+TEST(GameScreenTest, TheYearStaysReadableOnTheSnowOfAWinterStage) {
+    auto brightness = [](const qv::Color& c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+    auto yearColour = [] {
+        qv::GameObject* label = qv::GameObject::Find("YearLabel");
+        qv::Text* text = label ? label->GetComponent<qv::Text>() : nullptr;
+        return text ? text->color() : qv::Color{1, 0, 1, 1};
+    };
+    {
+        ScreenRun plain("LVL0");
+        ASSERT_TRUE(plain.opened);
+        EXPECT_GT(brightness(yearColour()), 0.7f);
+    }
+
+    qv::test::TempFolder folder("qv-snowy");
+    std::ifstream in(std::string(QUORVANE_ASSETS) + "/levels/LVL0.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const size_t settings = text.find("\"settings\": {");
+    ASSERT_NE(settings, std::string::npos);
+    text.insert(settings + 13, "\"windDirection\": [1, 0], ");
+    const size_t scene = text.find("\"LVL0\"");
+    ASSERT_NE(scene, std::string::npos);
+    text.replace(scene, 6, "\"SNOWY\"");
+    const std::string file = folder.path() + "/SNOWY.json";
+    std::ofstream(file) << text;
+    ScreenRun snowy("", 0, 0, file);
+    ASSERT_TRUE(snowy.opened);
+    ASSERT_TRUE(snowy.sim.Manager()->onWinterStage);
+    EXPECT_EQ(snowy.YearShown(), "YEAR  1");
+    EXPECT_LT(brightness(yearColour()), 0.3f);
 }
 
 TEST(GameScreenTest, TheQuitButtonIsShownAndQuitsTheGame) {
