@@ -15,10 +15,11 @@ cmake --build build/debug -j"$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build/debug --output-on-failure -j"$jobs"
 
-# clang++ adds its own warnings and libFuzzer. Its build compiles the engine, the game, the app
-# and the tools with the sanitizers and no optimisation, links the fuzz targets and runs each
-# for a few seconds; the tests and benchmarks are only checked for clang's warnings, since
-# compiling and running them a second time finds nothing the build above does not.
+# clang++ adds its own warnings and libFuzzer. Its build compiles the engine and the game with
+# the sanitizers and no optimisation, links the fuzz targets and runs each for a few seconds; the
+# game's program, the tools, the tests and the benchmarks are only checked for clang's warnings,
+# file by file, since compiling and running them a second time finds nothing the build above
+# does not.
 cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_WERROR=ON \
   -DQUORVANE_FUZZ=ON -DQUORVANE_CHECK_ONLY_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build build/clang -j"$jobs"

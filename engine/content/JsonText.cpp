@@ -65,6 +65,18 @@ bool JsonText::Parse(const std::string& text, nlohmann::json& out, std::string& 
             reason = reason.substr(at + 2);
         why = Position(text, e.byte > 0 ? e.byte - 1 : 0) + ": is not valid JSON (" + reason + ")";
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double's range ("number overflow parsing '1e999'") is refused as
+        // out of range, with no position: it is placed at the number it quotes.
+        std::string reason = e.what();
+        if (size_t at = reason.find("] "); reason.starts_with("[json.exception") && at != std::string::npos)
+            reason = reason.substr(at + 2);
+        size_t offset = 0;
+        if (size_t open = reason.find('\''), close = reason.rfind('\'');
+            open != std::string::npos && close > open + 1)
+            offset = std::min(text.find(reason.substr(open + 1, close - open - 1)), text.size());
+        why = Position(text, offset) + ": is not valid JSON (" + reason + ")";
+        return false;
     }
     return true;
 }

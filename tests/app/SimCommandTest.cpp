@@ -27,6 +27,8 @@ TEST(SimCommandTest, BadArgumentsAndBadContentExitWithTwoAndSayWhy) {
     std::ofstream(dir / "gale.json") << R"({"format": 1, "scene": "GALE", "settings": {"towers": [0], "windDirection": [1e30, 0]}, )"
                                      << board << "}";
     std::ofstream(dir / "cut.json") << "{\n  \"format\": 1,\n  \"scene\": \"CUT\",\n  }";
+    // A number beyond a double's range is refused where it stands, in a level and in a catalogue.
+    std::ofstream(dir / "overflow.json") << R"({"format": 1, "scene": "BIG", "settings": {"towers": [1e400]}})";
     std::ofstream(dir / "latin1.json") << "{\"format\": 1, \"scene\": \"L\", \"settings\": {\"levelName\": \"caf\xe9\"}}";
     fs::create_directories(dir / "folder.json");
     std::ofstream(dir / "twice.json") << R"({"format": 1, "levels": {"A": {"levelNum": 0, "sceneName": "LVL0"},
@@ -44,6 +46,10 @@ TEST(SimCommandTest, BadArgumentsAndBadContentExitWithTwoAndSayWhy) {
         {{"--scene", "LVL0", "--catalogue", (dir / "twice.json").string()},
          "twice.json: levels.B.sceneName: \"LVL0\" is already the scene of levels.A"},
         {{"--scene", "LVL0", "--catalogue", (dir / "cut.json").string()}, "cut.json: line 4, column 3: is not valid JSON"},
+        {{"--level", (dir / "overflow.json").string()},
+         "overflow.json: line 1, column 55: is not valid JSON (number overflow parsing '1e400')"},
+        {{"--scene", "LVL0", "--catalogue", (dir / "overflow.json").string()},
+         "overflow.json: line 1, column 55: is not valid JSON (number overflow parsing '1e400')"},
         // Each option once, except the level folders.
         {{"--scene", "LVL0", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
         {{"--scene", "LVL0", "--scene", "LVL1"}, "--scene is given more than once"},

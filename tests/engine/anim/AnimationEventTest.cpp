@@ -9,7 +9,7 @@ namespace qv {
 namespace {
 
 // spin: 4 frames at 10 fps (0.4 s a pass), looping; slam: the same, once.
-const char* kMachine = R"({
+const char* kEventMachine = R"({
   "parameters": [{"name": "go", "type": "trigger"}],
   "clips": [
     {"name": "spin", "frames": ["s0", "s1", "s2", "s3"], "frameRate": 10,
@@ -39,7 +39,7 @@ protected:
         counter = object->AddComponent<Counter>();
         for (const char* name : {"Tick", "Begin", "Hit", "Done"}) counter->Listen(name);
         animator = object->AddComponent<Animator>();
-        animator->SetController(test::ReadController(sprites, kMachine));
+        animator->SetController(test::ReadController(sprites, kEventMachine));
     }
     void Frames(int count, float dt) {
         for (int i = 0; i < count; ++i) engine.Step(dt);

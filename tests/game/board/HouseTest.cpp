@@ -17,9 +17,9 @@ struct NeedsCase {
     bool shakes;
 };
 
-class HouseNeeds : public BoardTest, public ::testing::WithParamInterface<NeedsCase> {};
+class HouseScriptNeeds : public BoardTest, public ::testing::WithParamInterface<NeedsCase> {};
 
-TEST_P(HouseNeeds, AreMatchedInArrivalOrder) {
+TEST_P(HouseScriptNeeds, AreMatchedInArrivalOrder) {
     const NeedsCase& c = GetParam();
     ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . . . .", ". . . . .")",
                                    std::string(R"({"kind": "house", "at": [2, 1], )") + c.house + "}")));
@@ -47,7 +47,7 @@ TEST_P(HouseNeeds, AreMatchedInArrivalOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HouseNeeds,
+    Cases, HouseScriptNeeds,
     ::testing::Values(
         NeedsCase{"water_then_energy", R"("needs": [1, -1])", {-1, 1}, true, {1, -1}, false},
         NeedsCase{"third_unit_claims_nothing", R"("needs": [1, 1])", {1, 1, 1}, true, {1, 1}, false},
