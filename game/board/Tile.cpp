@@ -249,26 +249,29 @@ float Tile::Build(qv::GameObject& tower) {
     return result;
 }
 
-void Tile::PowerChangeDelayed(TowerScript* source, int powerChange, float delay) {
+void Tile::PowerChangeDelayed(TowerScript* source, int powerChange, float delay, std::optional<bool> took) {
     for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>())
         if (house->isActiveAndEnabled()) house->PendingPowerChange(powerChange);
-    StartRoutine(PowerChangeCorutine(source, powerChange, delay));
+    StartRoutine(PowerChangeCorutine(source, powerChange, delay, took));
 }
 
-qv::Routine Tile::PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay) {
+qv::Routine Tile::PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay,
+                                      std::optional<bool> took) {
     if (delay > 0) co_await qv::Wait{delay};
     else co_await qv::NextFrame{};
-    PowerChange(source.get(), powerChange, false);
+    PowerChange(source.get(), powerChange, false, took);
 }
 
-void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX) {
+bool Tile::TakesPower(int powerChange, bool fromHistoryNoFX) const {
+    if (HasRocks() && !HasToggles()) return false;
+    if (!fromHistoryNoFX && (HasCreep() || HasWorm())) return false;
     LVLsettings* settings = Settings();
-    bool takes = true;
-    if (HasRocks() && !HasToggles()) takes = false;
-    if (!fromHistoryNoFX && (HasCreep() || HasWorm())) takes = false;
-    if (settings && powerChange > 0 && settings->isHouseBuildingLevel && HasTower() &&
-        !fromHistoryNoFX)
-        takes = false;
+    return !(settings && powerChange > 0 && settings->isHouseBuildingLevel && HasTower() && !fromHistoryNoFX);
+}
+
+void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX, std::optional<bool> took) {
+    LVLsettings* settings = Settings();
+    const bool takes = took ? *took : TakesPower(powerChange, fromHistoryNoFX);
 
     if (takes) {
         if (resource && powerChange != powerLvl) {

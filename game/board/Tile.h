@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,12 @@ public:
     float Build(qv::GameObject& tower);
 
     // Power: a new level for the tile, from a tower or none; `fromHistoryNoFX` restores quietly.
-    void PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX);
-    void PowerChangeDelayed(TowerScript* source, int powerChange, float delay);
+    // `took`, when given, is the board model's word on whether the level changes; without it
+    // the tile decides from what stands on it (boards with no model, the mines' spreads).
+    void PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX,
+                     std::optional<bool> took = std::nullopt);
+    void PowerChangeDelayed(TowerScript* source, int powerChange, float delay,
+                            std::optional<bool> took = std::nullopt);
     void OnPowerChange(TowerScript* source, int powerChange);
 
     // Drag preview.
@@ -100,7 +105,9 @@ public:
                            const std::function<void(Tile&)>& doTile);
 
 private:
-    qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay);
+    qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay,
+                                    std::optional<bool> took);
+    bool TakesPower(int powerChange, bool fromHistoryNoFX) const;
     qv::GameObject* FirstChild(const char* tag, bool activeOnly) const;
     // Takes the floor renderer and shows it; hides it again when something stands here.
     void TakeFloor();

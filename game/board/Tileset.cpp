@@ -132,7 +132,7 @@ float Tileset::PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManag
         // The tower's own spread; the mines it sets off spread theirs when the power arrives.
         if (e.kind != Kind::TileReached || e.other != 0) continue;
         if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
-            t->PowerChangeDelayed(&tower, e.value, e.delay);
+            t->PowerChangeDelayed(&tower, e.value, e.delay, e.took);
     }
     gm.setLockRestartFor(total);
     return total;
