@@ -46,6 +46,18 @@ bool Has(const std::vector<std::string>& names, const std::string& prefix) {
     return false;
 }
 
+// The tiles with the level's strawberry left out: a strawberry taken by a tower stays taken when
+// the tower is undone, as it is saved the moment it is found.
+Json WithoutStrawberry(Json tiles) {
+    for (Json& tile : tiles) {
+        Json kept = Json::array();
+        for (const Json& name : tile["has"])
+            if (name != "Strawberry") kept.push_back(name);
+        tile["has"] = kept;
+    }
+    return tiles;
+}
+
 TEST(SimResumeTest, AHalfPlayedLevelGoesOnInTheNextRunAndUndoReachesItsStart) {
     const fs::path data = Scratch("resume");
     Result first = PlayLVL3(data, "place 2 1");
@@ -77,7 +89,7 @@ TEST(SimResumeTest, AHalfPlayedLevelGoesOnInTheNextRunAndUndoReachesItsStart) {
     EXPECT_EQ(undone["built"], 0);
     EXPECT_EQ(undone["turn"], 0);
     EXPECT_EQ(undone["board"], opening["board"]);
-    EXPECT_EQ(undone["tiles"], opening["tiles"]);
+    EXPECT_EQ(undone["tiles"], WithoutStrawberry(opening["tiles"]));
     EXPECT_EQ(undone["houses"], opening["houses"]);
     EXPECT_TRUE(second.lines[3]["won"].get<bool>());
     EXPECT_FALSE(fs::exists(data / kHistory)) << "a won level leaves no history";
