@@ -23,17 +23,17 @@ std::vector<std::string> Map(const Board& b, PieceKind kind) {
     return rows;
 }
 
-struct HouseCase {
+struct CreepHouseCase {
     const char* name;
     int towerX;
     bool creeped;
 };
 
-class CreepMeetsAHouse : public RulesTest, public ::testing::WithParamInterface<HouseCase> {};
+class CreepMeetsAHouse : public RulesTest, public ::testing::WithParamInterface<CreepHouseCase> {};
 
 // Creep does not grow onto a powered house; an unpowered one is creeped and its tile taken.
 TEST_P(CreepMeetsAHouse, GrowsOnlyOntoAnUnpoweredHouse) {
-    const HouseCase& c = GetParam();
+    const CreepHouseCase& c = GetParam();
     Board b = Open("[1]", {". . . . .", ". . . . .", ". . . . .", ". . E . E"},
                    R"([{"kind": "creep", "at": [2, 2]}, {"kind": "house", "at": [2, 3], "needs": [1]}])");
     Board after = Place(b, c.towerX, 0);
@@ -48,7 +48,7 @@ TEST_P(CreepMeetsAHouse, GrowsOnlyOntoAnUnpoweredHouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Creep, CreepMeetsAHouse,
-                         ::testing::Values(HouseCase{"powered", 2, false}, HouseCase{"unpowered", 4, true}),
+                         ::testing::Values(CreepHouseCase{"powered", 2, false}, CreepHouseCase{"unpowered", 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RaceCase {

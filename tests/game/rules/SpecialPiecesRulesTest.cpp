@@ -12,7 +12,7 @@ using rules::PieceKind;
 using rules::Refusal;
 using Kind = rules::TurnEvent::Kind;
 
-int Count(const rules::TurnEvents& events, Kind kind) {
+int CountOf(const rules::TurnEvents& events, Kind kind) {
     int n = 0;
     for (const rules::TurnEvent& e : events)
         if (e.kind == kind) ++n;
@@ -32,7 +32,7 @@ TEST_F(RulesTest, SwitchableRocksFlipEveryTurn) {
     rules::TurnEvents events;
     float duration = 0;
     Board first = rules::Rules::Apply(b, rules::Placement{0, 0}, events, &duration);
-    ASSERT_EQ(Count(events, Kind::RocksToggled), 1);
+    ASSERT_EQ(CountOf(events, Kind::RocksToggled), 1);
     EXPECT_FLOAT_EQ(events[events.size() - 1].delay, duration + 0.2f + 0.7f) << "0.7 s into the turn";
     EXPECT_FALSE(first.IsBlocked(Board::Index(1, 1))) << "the blocking rock is free after the turn";
     EXPECT_TRUE(first.IsBlocked(Board::Index(3, 1)));
@@ -54,7 +54,7 @@ TEST_F(RulesTest, StonesLightOnceAndOnlyForRealPower) {
     Board houses = Open("[6]", {". . . . .", ". . . . .", ". . E . .", ". . . . ."}, pieces);
     rules::TurnEvents reached;
     Board collected = Place(houses, 2, 1, &reached);
-    EXPECT_EQ(Count(reached, Kind::TileReached), 4) << "the house tower's power 0 reaches both";
+    EXPECT_EQ(CountOf(reached, Kind::TileReached), 4) << "the house tower's power 0 reaches both";
     EXPECT_EQ(collected.eastersFound, 0);
     EXPECT_FALSE(CellAt(collected, 1, 1).flags & Board::StoneLit);
     EXPECT_FALSE(CellAt(collected, 3, 1).flags & Board::StoneLit);
@@ -63,11 +63,11 @@ TEST_F(RulesTest, StonesLightOnceAndOnlyForRealPower) {
     rules::TurnEvents events;
     Board once = Place(b, 2, 1, &events);
     EXPECT_EQ(once.eastersFound, 1);
-    EXPECT_EQ(Count(events, Kind::StoneLit), 2) << "the stone and the final switch";
+    EXPECT_EQ(CountOf(events, Kind::StoneLit), 2) << "the stone and the final switch";
     EXPECT_TRUE(CellAt(once, 3, 1).flags & Board::StoneLit) << "the final switch lights before every stone is found";
     Board twice = Place(once, 1, 0, &events);
     EXPECT_EQ(twice.eastersFound, 1) << "the second arrival finds nothing new";
-    EXPECT_EQ(Count(events, Kind::StoneLit), 0);
+    EXPECT_EQ(CountOf(events, Kind::StoneLit), 0);
 }
 
 struct GoalCase {
@@ -132,18 +132,18 @@ TEST_F(RulesTest, WarpSwitchOpensOnceAndItsWarpTakesATower) {
 
     rules::TurnEvents events;
     Board opened = Place(b, 2, 1, &events);
-    ASSERT_EQ(Count(events, Kind::WarpOpened), 1);
+    ASSERT_EQ(CountOf(events, Kind::WarpOpened), 1);
     EXPECT_TRUE(CellAt(opened, 1, 1).Has(PieceKind::Warp));
     EXPECT_FALSE(CellAt(opened, 1, 1).Has(PieceKind::WarpSwitch));
     EXPECT_TRUE(CellAt(b, 1, 1).Has(PieceKind::WarpSwitch)) << "undo: the switch is back";
 
     Board again = Place(opened, 1, 0, &events);
-    EXPECT_EQ(Count(events, Kind::WarpOpened), 0) << "power reaching it again opens nothing";
+    EXPECT_EQ(CountOf(events, Kind::WarpOpened), 0) << "power reaching it again opens nothing";
     EXPECT_EQ(again.houses[0].Received(), 1) << "the warp counts no more units";
-    EXPECT_EQ(Count(events, Kind::HouseDelivery), 0);
+    EXPECT_EQ(CountOf(events, Kind::HouseDelivery), 0);
 
     Board warped = rules::Rules::Apply(again, rules::Placement{1, 1}, events);
-    EXPECT_EQ(Count(events, Kind::WarpEntered), 1);
+    EXPECT_EQ(CountOf(events, Kind::WarpEntered), 1);
     EXPECT_TRUE(warped.InWarp());
     EXPECT_EQ(warped.turn, again.turn) << "a tower on a warp starts no turn";
     EXPECT_EQ(CellAt(warped, 1, 1).tower, 0);
@@ -177,7 +177,7 @@ TEST_F(RulesTest, StrawberryIsTakenByTheTowerBuiltOnIt) {
                    R"([{"kind": "strawberry", "at": [0, 0]}, {"kind": "house", "at": [4, 3], "needs": [1]}])");
     rules::TurnEvents events;
     Board first = Place(b, 0, 0, &events);
-    EXPECT_EQ(Count(events, Kind::StrawberryCollected), 1);
+    EXPECT_EQ(CountOf(events, Kind::StrawberryCollected), 1);
     EXPECT_EQ(first.strawberries, 1);
     EXPECT_FALSE(CellAt(first, 0, 0).Has(PieceKind::Strawberry));
     EXPECT_EQ(Place(first, 2, 0).strawberries, 1);
