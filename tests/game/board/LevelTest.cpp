@@ -305,7 +305,8 @@ TEST_F(BoardTest, ALoadedBoardHoldsTheModelOfItsLevel) {
         {"a worm", LevelText(rows, R"({"kind": "worm", "at": [4, 0], "cells": [[4, 0]]})"), true},
         {"a shifting tower", LevelText(rows, "", R"("towers": [0, 3])"), true},
         {"wind", LevelText(rows, "", R"("windDirection": [1, 0])"), true},
-        {"house-building goals", LevelText(rows, "", R"("towers": [6], "isHouseBuildingLevel": true, "houseGoals": [1])"), false},
+        {"house-building goals", LevelText(rows, "", R"("towers": [6], "isHouseBuildingLevel": true, "houseGoals": [1])"), true},
+        {"a creep interface", LevelText(rows, "", R"("creepInterface": true)"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"worm", "[0]", "", R"([{"kind": "worm", "at": [0, 0], "cells": [[0, 0], [1, 0]]}])", true},
         KnownCase{"wind", "[0]", R"(, "windDirection": [0, -1])", "[]", true},
         KnownCase{"shifting", "[3, 4]", "", "[]", true},
-        KnownCase{"houseBuilding", "[6]", R"(, "isHouseBuildingLevel": true, "houseGoals": [1])", "[]", false},
+        KnownCase{"houseBuilding", "[6]", R"(, "isHouseBuildingLevel": true, "houseGoals": [1])", "[]", true},
         KnownCase{"creepInterface", "[0]", R"(, "creepInterface": true)", "[]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
