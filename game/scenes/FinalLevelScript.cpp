@@ -13,7 +13,7 @@
 #include "game/level/GameManager.h"
 #include "game/progress/SaveControl.h"
 #include "game/scenes/EndingScreen.h"
-#include "game/scenes/EndingSounds.h"
+#include "game/audio/Sounds.h"
 
 namespace {
 constexpr const char* kRiseTween = "UnderworldRise";
@@ -40,8 +40,8 @@ void FinalLevelScript::Start() {
 void FinalLevelScript::GoPlay() {
     if (!allDone || playing_) return;
     playing_ = true;
-    EndingSounds::PlayPyramidMove();
-    Invoke("PyramidDone", DONE_SOUND_DELAY, [] { EndingSounds::PlayPyramidDone(); });
+    Sounds::PlayPyramidMove();
+    Invoke("PyramidDone", DONE_SOUND_DELAY, [] { Sounds::PlayPyramidDone(); });
     if (auto* animator = gameObject().GetComponent<qv::Animator>()) animator->SetBool("done", true);
     CompletionAchievements::SecretEndingAchievement();
     if (!underworld) {
@@ -54,7 +54,7 @@ void FinalLevelScript::GoPlay() {
 }
 
 void FinalLevelScript::Risen() {
-    EndingSounds::PlayWinLevel();
+    Sounds::PlayWinLevel();
     if (GameManager* gm = GameManager::instance.get()) gm->showWhiteTint(true, 0);
     auto loadEnd = [] {
         App* app = App::Inst();
