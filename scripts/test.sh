@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs="$(nproc)"
+# QUORVANE_JOBS caps the parallel jobs on a shared machine.
+jobs="${QUORVANE_JOBS:-$(nproc)}"
 # Reuse earlier compilations when ccache is installed (it is optional).
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
