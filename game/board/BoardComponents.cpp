@@ -123,6 +123,9 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.ReadTemplate("sandExplosionPrefab", c.sandExplosionPrefab);
     });
     r.Register<CreepSpreading>("CreepSpreading");
-    r.Register<RocketScript>("RocketScript");
+    r.Register<RocketScript>("RocketScript", [](RocketScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("exhaust", c.exhaust);
+        f.ReadObjectRef("shadow", c.shadow);
+    });
     r.Register<CheckShiftResourceChange>("CheckShiftResourceChange");
 }

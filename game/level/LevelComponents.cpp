@@ -14,6 +14,7 @@
 #include "game/level/HouseBuildingManager.h"
 #include "game/level/HouseGoalScript.h"
 #include "game/level/Hint.h"
+#include "game/level/WarpZoneDoneAnimScript.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -83,6 +84,7 @@ void ReadGameManager(GameManager& c, qv::FieldReader& f) {
 
 void LevelComponents::Register(qv::ComponentRegistry& r) {
     r.Register<GameManager>("GameManager", ReadGameManager);
+    r.Register<WarpZoneDoneAnimScript>("WarpZoneDoneAnimScript");
     r.Register<houseBuildingManager>("houseBuildingManager", [](houseBuildingManager& c, qv::FieldReader& f) {
         f.ReadComponentRef("houseGoals", c.houseGoals);
     });
