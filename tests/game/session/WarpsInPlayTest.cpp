@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/Tileset.h"
+#include "game/board/WarpSwitch.h"
 #include "game/controls/FullScreenTransition.h"
 #include "game/decoration/TeleporterScript.h"
 #include "game/level/PlaceTower.h"
+#include "game/level/SwitchCutsceneScript.h"
 #include "game/level/WarpZoneDoneAnimScript.h"
 #include "tests/game/session/GameSessionKit.h"
 
@@ -142,6 +148,88 @@ TEST(WarpsInPlayTest, AWarpJumpClosesTheScreenAndTheWarpLevelsWinShowsItsBadge) 
     EXPECT_LT(t.localScale().x, 2.2f) << "shrinking";
     runToBadge(3.1);
     EXPECT_FALSE(badge->activeSelf());
+}
+
+// The first visit of the level from which warp switches open plays the cut-scene: the unlock is
+// stored at once, the interface is covered in the level's ambient colour, and when it is over
+// the board and its switch stand, nothing of the cut-scene is left in sight and the level plays.
+TEST(WarpsInPlayTest, TheFirstVisitOfAWarpSwitchLevelPlaysTheCutsceneAndUnlocksTheSwitches) {
+    GameSession game({.scene = "LVL7"}); // opening waits until the cut-scene is over
+    ASSERT_TRUE(game.opened());
+    EXPECT_TRUE(game.store().warpSwitchesUnlocked);
+    qv::GameObject* cutscene = qv::GameObject::Find("WarpCutscene");
+    ASSERT_NE(cutscene, nullptr);
+    auto* script = cutscene->GetComponent<SwitchCutsceneScript>();
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->uiMask);
+    for (auto* sprite : script->uiMask->GetComponentsInChildren<qv::SpriteRenderer>(true))
+        EXPECT_EQ(sprite->color(), game.gm().ambientColor) << sprite->gameObject().name;
+    EXPECT_FALSE(script->uiMask->activeSelf());
+    for (auto& board : script->tilesets) EXPECT_FALSE(board->activeSelf()) << board->name;
+    ASSERT_TRUE(game.gm().tileset);
+    EXPECT_TRUE(game.gm().tileset->gameObject().activeSelf());
+    WarpSwitch* own = game.gm().tileset->gameObject().GetComponentInChildren<WarpSwitch>(true);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->gameObject().activeInHierarchy());
+    EXPECT_FALSE(script->director->GetComponent<qv::TimelinePlayer>()->isPlaying());
+
+    game.Play("place 2 2; place 3 1");
+    EXPECT_TRUE(game.sim().State("")["won"].get<bool>()) << "the level plays on after the cut-scene";
+}
+
+// The cut-scene's run on the level's own board: every board shown for 1.5 s, then the timeline
+// puts the level's board away for the extra boards with their switches and brings it back with
+// its own switch; no tower can be picked until it is over, and the level select it closes.
+TEST(WarpsInPlayTest, TheCutsceneShowsEveryBoardFirstThenSwapsThemByItsTimeline) {
+    GameSession game({.scene = "LVL7"});
+    ASSERT_TRUE(game.opened());
+    game.OpenLevelSelect();
+    qv::GameObject* cutscene = game.engine().System<qv::ContentLibrary>().Instantiate("controls/warp_cutscene");
+    ASSERT_NE(cutscene, nullptr);
+    auto* script = cutscene->GetComponent<SwitchCutsceneScript>();
+    const double made = game.engine().time.time;
+    auto runTo = [&](double seconds) {
+        while (game.engine().time.time - made < seconds) game.sim().StepFrame();
+    };
+    qv::GameObject& board = game.gm().tileset->gameObject();
+    qv::GameObject& own = game.gm().tileset->gameObject().GetComponentInChildren<WarpSwitch>(true)->gameObject();
+    ASSERT_EQ(script->tilesets.size(), 2u);
+    qv::GameObject& first = *script->tilesets[0];
+    qv::GameObject& second = *script->tilesets[1];
+
+    runTo(0.2);
+    EXPECT_EQ(script->currentTileset.get(), &board);
+    EXPECT_TRUE(board.activeSelf() && first.activeSelf() && second.activeSelf()) << "every board shown";
+    EXPECT_FALSE(script->readyToStart);
+    EXPECT_GT(game.gm().buildTowerButtonLockTime, 0) << "no tower while the cut-scene runs";
+    EXPECT_TRUE(game.menus().LevelsShown());
+
+    struct Moment {
+        double at; // seconds after the cut-scene was made
+        bool board, first, second, ownSwitch;
+    };
+    // The timeline starts at 1.5 s; its clips: own board 0-1 and 4.2-6.6, first board 1-2.6,
+    // second board 2.6-4.2, own switch from 5.0.
+    for (const Moment m : {Moment{1.7, true, false, false, false}, Moment{3.0, false, true, false, false},
+                           Moment{4.6, false, false, true, false}, Moment{6.0, true, false, false, false},
+                           Moment{7.2, true, false, false, true}}) {
+        runTo(m.at);
+        EXPECT_EQ(board.activeSelf(), m.board) << m.at;
+        EXPECT_EQ(first.activeSelf(), m.first) << m.at;
+        EXPECT_EQ(second.activeSelf(), m.second) << m.at;
+        EXPECT_EQ(own.activeSelf(), m.ownSwitch) << m.at;
+        if (m.first) {
+            EXPECT_TRUE(first.GetComponentInChildren<WarpSwitch>(true)->gameObject().activeSelf());
+        }
+        if (m.second) {
+            EXPECT_TRUE(second.GetComponentInChildren<WarpSwitch>(true)->gameObject().activeSelf());
+        }
+    }
+    EXPECT_FALSE(game.menus().LevelsShown()) << "the cut-scene closes the level select";
+    runTo(8.3);
+    EXPECT_TRUE(board.activeSelf() && own.activeSelf());
+    EXPECT_FALSE(script->uiMask->activeSelf());
+    EXPECT_LE(game.gm().buildTowerButtonLockTime, 0);
 }
 
 } // namespace
