@@ -170,6 +170,10 @@ void Tile::SpawnResource() {
     }
     if (!tpl || !*tpl) return;
     resource = qv::Object::Instantiate(**tpl, &gameObject());
+    // A resource that grows again under a standing tower keeps the look that tower gives it.
+    if (qv::GameObject* tower = GetTower())
+        if (auto* check = resource->GetComponent<CheckShiftResourceChange>())
+            check->ts = tower->GetComponent<TowerScript>();
 }
 
 void Tile::SpawnCreep() {
