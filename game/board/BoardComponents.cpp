@@ -127,5 +127,8 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.ReadObjectRef("exhaust", c.exhaust);
         f.ReadObjectRef("shadow", c.shadow);
     });
-    r.Register<CheckShiftResourceChange>("CheckShiftResourceChange");
+    r.Register<CheckShiftResourceChange>("CheckShiftResourceChange", [](CheckShiftResourceChange& c, qv::FieldReader& f) {
+        f.ReadObjectRef("normalResource", c.normalResource);
+        f.ReadObjectRef("shiftResource", c.shiftResource);
+    });
 }
