@@ -15,6 +15,10 @@ fs::path StoredSolution::PathFor(const fs::path& levelFile) {
     return levelFile.parent_path().parent_path() / "solutions" / levelFile.filename();
 }
 
+fs::path StoredSolution::SecretPathFor(const fs::path& levelFile) {
+    return levelFile.parent_path().parent_path() / "solutions" / (levelFile.stem().string() + "-secret.json");
+}
+
 bool StoredSolution::Write(const fs::path& file, const std::string& scene, const std::vector<int>& cells,
                            std::string& error) {
     std::error_code ec;

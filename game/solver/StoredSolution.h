@@ -15,6 +15,8 @@ class StoredSolution {
 public:
     // Where the solution of the level file `levelFile` is kept.
     static std::filesystem::path PathFor(const std::filesystem::path& levelFile);
+    // Where the final level's shortest way to its secret ending is kept: solutions/NAME-secret.json.
+    static std::filesystem::path SecretPathFor(const std::filesystem::path& levelFile);
     // Writes the file (and its folder); false, with `error` naming the file, when it cannot.
     static bool Write(const std::filesystem::path& file, const std::string& scene, const std::vector<int>& cells,
                       std::string& error);
