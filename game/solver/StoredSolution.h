@@ -26,4 +26,7 @@ public:
     // Whether `cells` played from `opening` still win, in no more placements than `shortest`:
     // empty when they do, else why not.
     static std::string Check(const rules::Board& opening, const std::vector<int>& cells, size_t shortest);
+    // The same for the final level's way to its secret ending, from an opening whose statues are
+    // all lit: whether `cells` still start it, in no more placements than `shortest`.
+    static std::string CheckSecretEnding(const rules::Board& opening, const std::vector<int>& cells, size_t shortest);
 };
