@@ -45,14 +45,8 @@ void FinalLevelScript::Start() {
 void FinalLevelScript::GoPlay() {
     if (!allDone || playing_) return;
     playing_ = true;
-    // The level is being left: no more towers, undo or restart, and a win found now moves on
-    // no further than the end screen this ending leads to.
-    if (GameManager* gm = GameManager::instance.get()) {
-        GameManager::canDoActions = false;
-        gm->preparedScene = false;
-        // Left for good: a later start does not take the player back into this visit.
-        gm->levelResume.LevelWon();
-    }
+    // The level is being left: a win found now moves on no further than this ending's end screen.
+    if (GameManager* gm = GameManager::instance.get()) gm->LeaveLevel();
     Sounds::PlayPyramidMove();
     Invoke("PyramidDone", DONE_SOUND_DELAY, [] { Sounds::PlayPyramidDone(); });
     if (auto* animator = gameObject().GetComponent<qv::Animator>()) animator->SetBool("done", true);

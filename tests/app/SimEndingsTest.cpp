@@ -122,6 +122,8 @@ TEST(SimEndingsTest, TheFinalLevelsSecretEndingOpensOnlyWithEveryEasterStoneFoun
         size_t ends = 0;
         for (const auto& l : state["log"]) ends += l == "Preparing scene 'END'";
         EXPECT_EQ(ends, std::string(c.scene) == "END" ? 1u : 0u) << "the end screen is loaded once";
+        EXPECT_EQ(fs::exists(data / "turn-history.json"), std::string(c.scene) == "FINAL")
+            << "a level left by either ending is not resumed at the next start";
         fs::remove_all(data);
     }
     for (const fs::path* p : {&none, &three, &all}) fs::remove_all(*p);
