@@ -27,7 +27,7 @@ bool ClipLibrary::LoadAssets(const std::string& assetsRoot) {
     for (const SoundRecipe& recipe : content.sounds) AddRecipe(recipe);
     for (const MusicTrack& track : content.tracks) {
         AddRenderer(track.name, [track, silent = silentMusic_] {
-            return *silent ? MusicRenderer::SilentClip(track) : MusicRenderer::RenderClip(track);
+            return *silent ? MusicRenderer::SilentClip(track) : MusicRenderer::StreamClip(track);
         });
     }
     return allGood;

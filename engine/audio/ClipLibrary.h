@@ -11,7 +11,8 @@
 
 namespace qv {
 
-// Clips by name: sound effects and music tracks from content, rendered on first use and kept.
+// Clips by name: sound effects and music tracks from content, made on first use and kept. An
+// effect is rendered whole; a music track is streamed (MusicStream), made while it plays.
 class ClipLibrary {
 public:
     using Renderer = std::function<ClipPtr()>;
