@@ -68,24 +68,17 @@ TEST(MusicStreamTest, StreamedTrackIsTheWholeRenderFrameForFrame) {
     }
 }
 
-// The stream keeps only the notes around the place read: far less than the whole track's notes.
+// The stream keeps only the notes around the place read: moving there, the worker lets go of
+// those it made for the start before it makes the new ones.
 TEST(MusicStreamTest, HoldsOnlyTheNotesAroundThePlaceRead) {
     MusicTrack track = GameTrack("firstLight");
     MusicStream stream(track);
-    const int64_t middle = stream.frameCount() / 2;
-    ReadWhenReady(stream, middle, VoicePlayback::kStreamBlockFrames);
-    // Let the worker finish the seconds ahead and let go of the start.
-    std::vector<float> out(2 * VoicePlayback::kStreamBlockFrames);
-    for (int i = 0; i < 200 && !stream.Read(middle + static_cast<int64_t>(MusicStream::kAheadSeconds * 44100) - 8192,
-                                            VoicePlayback::kStreamBlockFrames, out.data());
-         ++i)
-        std::this_thread::sleep_for(5ms);
-    ReadWhenReady(stream, middle, VoicePlayback::kStreamBlockFrames);
-    std::this_thread::sleep_for(300ms);
+    ReadWhenReady(stream, 0, VoicePlayback::kStreamBlockFrames);
+    ReadWhenReady(stream, stream.frameCount() / 2, VoicePlayback::kStreamBlockFrames);
     const double heldSeconds = static_cast<double>(stream.heldSamples()) / 44100;
     const double trackSeconds = static_cast<double>(stream.frameCount()) / 44100;
     EXPECT_GT(heldSeconds, 0);
-    EXPECT_LT(heldSeconds, trackSeconds / 2) << "notes held for " << heldSeconds << " s of a " << trackSeconds
+    EXPECT_LT(heldSeconds, trackSeconds / 4) << "notes held for " << heldSeconds << " s of a " << trackSeconds
                                              << " s track";
 }
 
