@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/SoundRecipe.h"
 
 namespace qv {
@@ -24,6 +25,9 @@ public:
     // Every sound in <assets>/sounds/*.json and track in <assets>/music/*.track. Broken files are
     // logged one line each and left out; returns whether all were good.
     bool LoadAssets(const std::string& assetsRoot);
+    // The same for content already read (AudioContent::Load, which may run on another thread):
+    // logs its errors and returns whether there were none.
+    bool AddContent(const AudioContent& content);
     // Where nothing is heard, music tracks need only their length: they come as silence of
     // the right length and loop region instead of being synthesised.
     void SetMusicSilent(bool silent) { *silentMusic_ = silent; }

@@ -28,8 +28,8 @@ namespace qv {
 class MusicStream : public ClipStream {
 public:
     // How far ahead of and behind the place read the worker keeps notes made.
-    static constexpr double kAheadSeconds = 2;
-    static constexpr double kBehindSeconds = 0.25;
+    static constexpr double kAheadSeconds = 1;
+    static constexpr double kBehindSeconds = 0.1;
 
     explicit MusicStream(const MusicTrack& track);
     ~MusicStream() override;
