@@ -16,23 +16,30 @@ std::shared_ptr<Image> SdlDrawer::MakeWhitePixel() {
     return image;
 }
 
-SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
+bool SdlDrawer::IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        return Scaling::ScaleOnce;
-    return Scaling::EachDraw;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
+    return IsSoftware(renderer) ? Scaling::ScaleOnce : Scaling::EachDraw;
+}
+
+// Halves round up on both sides of zero (lround would take -2.5 to -3 but 2.5 to 3), so a quad
+// keeps its size in whole pixels as it moves past the screen's left or top edge.
+int SdlDrawer::SnapCoordinate(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
 SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
-    int left = static_cast<int>(std::lround(rect.x));
-    int top = static_cast<int>(std::lround(rect.y));
-    int right = static_cast<int>(std::lround(rect.x + rect.width));
-    int bottom = static_cast<int>(std::lround(rect.y + rect.height));
+    int left = SnapCoordinate(rect.x);
+    int top = SnapCoordinate(rect.y);
+    int right = SnapCoordinate(rect.x + rect.width);
+    int bottom = SnapCoordinate(rect.y + rect.height);
     return {left, top, right - left, bottom - top};
 }
 
 void SdlDrawer::Clear(Color color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
@@ -40,12 +47,13 @@ void SdlDrawer::Clear(Color color) {
 }
 
 void SdlDrawer::SetClip(Rect rect) {
-    if (rect.width <= 0 || rect.height <= 0) {
+    clipped_ = rect.width > 0 && rect.height > 0;
+    if (!clipped_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect clip = SnapToPixels(rect);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = SnapToPixels(rect);
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void SdlDrawer::Draw(const DrawCommand& command) {
@@ -92,10 +100,12 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
     PixelRect region = command.texture ? command.source : PixelRect{};
     auto flip = static_cast<SDL_RendererFlip>((command.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                               (command.flipY ? SDL_FLIP_VERTICAL : 0));
-    if (scaling_ == Scaling::ScaleOnce && image && !image->empty()) {
+    if (image && !image->empty()) {
         int width = region.width > 0 && region.height > 0 ? region.width : image->width;
         int height = region.width > 0 && region.height > 0 ? region.height : image->height;
-        if (width != target.w || height != target.h) {
+        bool scaled = width != target.w || height != target.h;
+        bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
+        if (scaled && (scaling_ == Scaling::ScaleOnce || (!turned && SoftwareClipCuts(target)))) {
             if (DrawScaledOnce(image, region, command, target, tint, blend, flip)) return;
         }
     }
@@ -109,6 +119,17 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
         return;
     }
     CopyTurned(texture, sourcePointer, command, target, flip);
+}
+
+// SDL's software renderer scales a copy that the clip rectangle cuts by working out the kept
+// part's source rectangle in whole pixels and scaling that part anew, so along the cut the
+// picture can be a pixel off from the same quad uncut (a sprite past the picture's edge, in the
+// letterbox). Such a quad is scaled whole and then cut, as a GPU's scissor does.
+bool SdlDrawer::SoftwareClipCuts(const SDL_Rect& target) const {
+    if (!software_ || !clipped_) return false;
+    SDL_Rect kept;
+    if (!SDL_IntersectRect(&target, &clip_, &kept)) return false;
+    return kept.w != target.w || kept.h != target.h;
 }
 
 void SdlDrawer::CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
