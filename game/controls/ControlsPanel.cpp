@@ -33,6 +33,9 @@ bool BindableKey(SDL_Keycode key) {
     return name && *name && SDL_GetKeyFromName(name) == key;
 }
 
+constexpr qv::Color kAccentColour = qv::Color::FromRgba8(0xff, 0x9e, 0x3d);
+constexpr qv::Color kPanelColour = qv::Color::FromRgba8(0x2a, 0x20, 0x26);
+
 qv::ControllerPlayer* Pad() { return qv::ControllerService::Current().GetPlayer(0); }
 
 bool RightToLeft(TextKey key) {
@@ -114,6 +117,7 @@ void ControlsPanel::Close() {
     if (!open_) return;
     open_ = false;
     waiting_.reset();
+    closedFrame_ = qv::Time::frameCount();
     if (panel) panel->SetActive(false);
     for (const qv::Ref<qv::GameObject>& part : hidden_)
         if (qv::GameObject* o = part.get()) o->SetActive(true);
@@ -145,6 +149,12 @@ bool ControlsPanel::Busy() const {
         if (pad && pad->GetRawButton(*heldButton_)) return true;
     }
     return false;
+}
+
+bool ControlsPanel::HoldsBack() {
+    ControlsPanel* self = instance.value().get();
+    if (!self || !self->gameObject().activeInHierarchy()) return false;
+    return self->open_ || self->closedFrame_ == qv::Time::frameCount() || self->Busy();
 }
 
 bool ControlsPanel::TakesInput() {
@@ -185,8 +195,9 @@ void ControlsPanel::Update() {
         Cancel();
         return;
     }
+    const ControlBindings bindings = InputHandler::Bindings();
     if (pad)
-        for (SDL_GameControllerButton b : InputHandler::Bindings().ButtonsOf(Operation::Back))
+        for (SDL_GameControllerButton b : bindings.ButtonsOf(Operation::Back))
             if (pad->GetRawButtonDown(b)) {
                 heldButton_ = b;
                 Cancel();
@@ -297,10 +308,17 @@ void ControlsPanel::ShowRows() {
             name->alignment = RightToLeft(key) ? qv::TextAlignment::Right : qv::TextAlignment::Left;
         }
         const std::optional<SDL_Keycode> key = bindings.FirstKey(operation);
-        if (qv::Text* keyLabel = Label(row, "Key")) keyLabel->SetText(waiting ? "..." : key ? ControlBindings::KeyLabel(*key) : "-");
         const std::optional<SDL_GameControllerButton> button = bindings.FirstButton(operation);
-        if (qv::Text* buttonLabel = Label(row, "Button"))
-            buttonLabel->SetText(waiting ? "..." : button ? ControlBindings::ButtonLabel(*button) : "-");
+        // Amber on stone while it shows them; dark on the amber row that waits for new ones.
+        const qv::Color shade = waiting ? kPanelColour : kAccentColour;
+        if (qv::Text* keyLabel = Label(row, "Key")) {
+            keyLabel->SetText(waiting ? "?" : key ? ControlBindings::KeyLabel(*key) : "-");
+            keyLabel->SetColor(shade);
+        }
+        if (qv::Text* buttonLabel = Label(row, "Button")) {
+            buttonLabel->SetText(waiting ? "?" : button ? ControlBindings::ButtonLabel(*button) : "-");
+            buttonLabel->SetColor(shade);
+        }
     }
 }
 

@@ -53,6 +53,9 @@ public:
     static bool TakesInput();
     // Closes the open panel (back to the options); false when none is open.
     static bool CloseIfOpen();
+    // Whether a back press belongs to the panel (it closes the panel, or cancels a choice)
+    // rather than to the options window round it.
+    static bool HoldsBack();
 
     void Awake() override;
     void Start() override;
@@ -94,6 +97,7 @@ private:
     std::optional<Operation> waiting_;
     int64_t pickedFrame_ = -1;
     int64_t tookFrame_ = -1;
+    int64_t closedFrame_ = -1;
     std::optional<SDL_Keycode> heldKey_;
     std::optional<SDL_GameControllerButton> heldButton_;
     Message message_ = Message::Help;
