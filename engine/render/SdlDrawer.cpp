@@ -16,13 +16,11 @@ std::shared_ptr<Image> SdlDrawer::MakeWhitePixel() {
     return image;
 }
 
-bool SdlDrawer::IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
 SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
-    return IsSoftware(renderer) ? Scaling::ScaleOnce : Scaling::EachDraw;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        return Scaling::ScaleOnce;
+    return Scaling::EachDraw;
 }
 
 // Halves round up on both sides of zero (lround would take -2.5 to -3 but 2.5 to 3), so a quad
@@ -39,7 +37,6 @@ SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
 
 void SdlDrawer::Clear(Color color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    clipped_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
@@ -47,13 +44,12 @@ void SdlDrawer::Clear(Color color) {
 }
 
 void SdlDrawer::SetClip(Rect rect) {
-    clipped_ = rect.width > 0 && rect.height > 0;
-    if (!clipped_) {
+    if (rect.width <= 0 || rect.height <= 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    clip_ = SnapToPixels(rect);
-    SDL_RenderSetClipRect(renderer_, &clip_);
+    SDL_Rect clip = SnapToPixels(rect);
+    SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlDrawer::Draw(const DrawCommand& command) {
@@ -100,12 +96,10 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
     PixelRect region = command.texture ? command.source : PixelRect{};
     auto flip = static_cast<SDL_RendererFlip>((command.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                               (command.flipY ? SDL_FLIP_VERTICAL : 0));
-    if (image && !image->empty()) {
+    if (scaling_ == Scaling::ScaleOnce && image && !image->empty()) {
         int width = region.width > 0 && region.height > 0 ? region.width : image->width;
         int height = region.width > 0 && region.height > 0 ? region.height : image->height;
-        bool scaled = width != target.w || height != target.h;
-        bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
-        if (scaled && (scaling_ == Scaling::ScaleOnce || (!turned && SoftwareClipCuts(target)))) {
+        if (width != target.w || height != target.h) {
             if (DrawScaledOnce(image, region, command, target, tint, blend, flip)) return;
         }
     }
@@ -119,17 +113,6 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
         return;
     }
     CopyTurned(texture, sourcePointer, command, target, flip);
-}
-
-// SDL's software renderer scales a copy that the clip rectangle cuts by working out the kept
-// part's source rectangle in whole pixels and scaling that part anew, so along the cut the
-// picture can be a pixel off from the same quad uncut (a sprite past the picture's edge, in the
-// letterbox). Such a quad is scaled whole and then cut, as a GPU's scissor does.
-bool SdlDrawer::SoftwareClipCuts(const SDL_Rect& target) const {
-    if (!software_ || !clipped_) return false;
-    SDL_Rect kept;
-    if (!SDL_IntersectRect(&target, &clip_, &kept)) return false;
-    return kept.w != target.w || kept.h != target.h;
 }
 
 void SdlDrawer::CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,

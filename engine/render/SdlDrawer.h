@@ -21,8 +21,7 @@ public:
     };
 
     SdlDrawer(SDL_Renderer* renderer, Scaling scaling)
-        : renderer_(renderer), scaling_(scaling), software_(IsSoftware(renderer)), textures_(renderer),
-          scaled_(renderer) {
+        : renderer_(renderer), scaling_(scaling), textures_(renderer), scaled_(renderer) {
         SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_);
     }
     // ScaleOnce for SDL's software renderer, EachDraw for any other.
@@ -52,14 +51,9 @@ private:
     void CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
                     const SDL_Rect& target, SDL_RendererFlip flip);
     static void SetModes(SDL_Texture* texture, Color tint, SDL_BlendMode blend);
-    static bool IsSoftware(SDL_Renderer* renderer);
-    bool SoftwareClipCuts(const SDL_Rect& target) const;
 
     SDL_Renderer* renderer_;
     Scaling scaling_;
-    bool software_;
-    bool clipped_ = false;
-    SDL_Rect clip_{};
     SdlTextureCache textures_;
     SdlScaledTextureCache scaled_;
     int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear

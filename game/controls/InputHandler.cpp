@@ -155,9 +155,12 @@ void InputHandler::HandleButtons() {
     }
     LevelSelectMenu* menus = Menus();
     if (menus && OptionsOpen()) {
-        // Back leaves the controls panel for the options, and the options from there.
-        if (ButtonBack() && !ControlsPanel::CloseIfOpen()) menus->HideOptions();
-        else if (!ButtonBack()) HandleOptionsControls();
+        if (ButtonBack()) {
+            // Back leaves the controls panel for the options, and the options from there.
+            if (!ControlsPanel::CloseIfOpen()) menus->HideOptions();
+        } else {
+            HandleOptionsControls();
+        }
         return;
     }
     if (menus && LevelsOpen()) {
