@@ -14,6 +14,7 @@ class GameObject;
 }
 class GameManager;
 class LVLsettings;
+class MineScript;
 class Tile;
 class ToggleRocks;
 
@@ -86,11 +87,26 @@ public:
     void ShiftTiles(Tile& from, int x, int y, bool undo);
     void ShiftResources(int x, int y, bool undo);
     bool ShiftResourceIfPossible(int ox, int oy, int shiftX, int shiftY, float moveDuration);
+    // Every mine takes its on flag and its links from the model's board now (after an undo or
+    // a restart, and once the board is built); nothing without a model.
+    void SyncMinesWithModel();
+
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
     void ToggleRocks(float delay);
 
 private:
+    // A turn of the model being shown: its events, and the scene's mine of each of the model's
+    // mines as the turn began. Shared with the delayed calls that show it.
+    struct Playback {
+        rules::TurnEvents events;
+        std::vector<qv::Ref<MineScript>> mines;
+        MineScript* Mine(int index) const;
+    };
+    // What followed the power reaching a cell at events[from - 1]: the mines it linked and
+    // fired and the cells their spreads reached, all in that same moment.
+    void PlayChain(const Playback& playback, int from);
+    MineScript* MineAt(int cell);
     qv::Routine ToggleRocksDelayed(float delay);
     void ToggleRocksInternal();
     // The model's turn of the player's tower being built on `startTile`, or none (a level's own

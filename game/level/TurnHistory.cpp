@@ -52,6 +52,7 @@ void TurnHistory::Restore(Tileset* board, const std::vector<qv::Ref<qv::GameObje
                 tile->PowerChange(nullptr, power, true);
             }
         }
+        board->SyncMinesWithModel();
     }
     const HouseSnapshot& units = houseHistory.back();
     for (size_t i = 0; i < houses.size() && i < units.size(); ++i) {
