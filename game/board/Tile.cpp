@@ -329,17 +329,18 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
     if (settings && settings->creepInterface) SpawnCreep();
 }
 
-void Tile::OnPowerChange(TowerScript* source, int powerChange, bool minesPlayed) {
+void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) {
     for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>()) {
         if (!house->isActiveAndEnabled()) continue;
         if (auto* mine = house->gameObject().GetComponent<MineScript>()) {
             qv::Log::Warning(std::to_string(powerChange) + "onpowerchanr");
-            if (powerChange != 0 && !minesPlayed) mine->PowerChange(source, powerChange, powerLvl);
-        } else {
+            if (powerChange != 0 && !modelPlays) mine->PowerChange(source, powerChange, powerLvl);
+        } else if (!modelPlays) {
             house->UpdateResources(powerChange);
         }
     }
-    if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+    if (!modelPlays)
+        if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
     if (powerChange == 1 || powerChange == -1) {
         if (auto* stoney = gameObject().GetComponentInChildren<Stoney>()) stoney->PowerUp();
         if (auto* sw = gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();

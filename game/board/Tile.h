@@ -93,9 +93,10 @@ public:
     // `then`, when given, runs right after the change (what the board model says followed it).
     void PowerChangeDelayed(TowerScript* source, int powerChange, float delay,
                             std::optional<bool> took = std::nullopt, std::function<void()> then = {});
-    // `minesPlayed`: the board model plays what the mines here do with the change (they are
-    // switched on and linked by the turn's events), so they only hear it.
-    void OnPowerChange(TowerScript* source, int powerChange, bool minesPlayed = false);
+    // `modelPlays`: the board model plays what the pieces here make of the change (the turn's
+    // events switch mines on and link them, count the houses' units and open warp switches),
+    // so they only hear it.
+    void OnPowerChange(TowerScript* source, int powerChange, bool modelPlays = false);
 
     // Drag preview.
     void StartBuilding();

@@ -10,6 +10,7 @@
 #include "game/board/Tile.h"
 #include "game/board/TileShifter.h"
 #include "game/board/ToggleRocks.h"
+#include "game/board/WarpSwitch.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
 
@@ -182,6 +183,11 @@ void Tileset::PlayChain(const Playback& playback, int from) {
         case Kind::MineFired:
             if (MineScript* mine = playback.Mine(e.index)) mine->SetOn(true);
             break;
+        case Kind::HouseDelivery: i = PlayDelivery(events, i); break;
+        case Kind::WarpOpened:
+            if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
+                if (auto* sw = t->gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+            break;
         case Kind::TileReached: {
             MineScript* sender = playback.Mine(e.other - 1);
             TowerScript* source = sender ? sender->gameObject().GetComponent<TowerScript>() : nullptr;
@@ -191,6 +197,46 @@ void Tileset::PlayChain(const Playback& playback, int from) {
         }
         default: break;
         }
+    }
+}
+
+HouseScript* Tileset::HouseAt(int cell) {
+    Tile* t = GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false);
+    if (!t) return nullptr;
+    for (HouseScript* house : t->gameObject().GetComponentsInChildren<HouseScript>())
+        if (house->isActiveAndEnabled() && !house->gameObject().GetComponent<MineScript>()) return house;
+    return nullptr;
+}
+
+int Tileset::PlayDelivery(const rules::TurnEvents& events, int at) {
+    using Kind = rules::TurnEvent::Kind;
+    const rules::TurnEvent& delivery = events[at];
+    bool unwanted = false, nowPowered = false;
+    uint8_t lit = 0, out = 0;
+    // The delivery's outcome follows it: whether it was wanted, the markers, the house powered.
+    int last = at;
+    for (int i = at + 1; i < events.size(); ++i) {
+        const rules::TurnEvent& e = events[i];
+        if (e.index != delivery.index || e.delay != delivery.delay) break;
+        if (e.kind == Kind::UnwantedDelivery) unwanted = true;
+        else if (e.kind == Kind::MarkerLit) lit |= static_cast<uint8_t>(1u << e.other);
+        else if (e.kind == Kind::MarkerOut) out |= static_cast<uint8_t>(1u << e.other);
+        else if (e.kind == Kind::HousePowered) nowPowered = true;
+        else break;
+        last = i;
+    }
+    if (HouseScript* house = HouseAt(delivery.cell))
+        house->ShowDelivery(delivery.value, unwanted, lit, out, house->powered || nowPowered);
+    return last;
+}
+
+void Tileset::SyncHousesWithModel() {
+    if (!model) return;
+    const rules::Board& board = model->now();
+    for (int h = 0; h < board.houseCount; ++h) {
+        const rules::Board::House& held = board.houses[static_cast<size_t>(h)];
+        if (HouseScript* house = HouseAt(held.cell))
+            house->ShowUnits(static_cast<size_t>(held.Received()), board.LitMarkers(h), board.HousePowered(h));
     }
 }
 

@@ -13,6 +13,7 @@ namespace qv {
 class GameObject;
 }
 class GameManager;
+class HouseScript;
 class LVLsettings;
 class MineScript;
 class Tile;
@@ -90,6 +91,9 @@ public:
     // Every mine takes its on flag and its links from the model's board now (after an undo or
     // a restart, and once the board is built); nothing without a model.
     void SyncMinesWithModel();
+    // Every house takes its units, markers and power from the model's board now: it keeps
+    // the units the board counts, in the order they came.
+    void SyncHousesWithModel();
 
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
@@ -107,6 +111,10 @@ private:
     // fired and the cells their spreads reached, all in that same moment.
     void PlayChain(const Playback& playback, int from);
     MineScript* MineAt(int cell);
+    HouseScript* HouseAt(int cell);
+    // Shows the delivery at events[at] with its outcome (the events after it of the same
+    // house); the index of the last event it took.
+    int PlayDelivery(const rules::TurnEvents& events, int at);
     qv::Routine ToggleRocksDelayed(float delay);
     void ToggleRocksInternal();
     // The model's turn of the player's tower being built on `startTile`, or none (a level's own

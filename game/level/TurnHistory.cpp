@@ -54,6 +54,12 @@ void TurnHistory::Restore(Tileset* board, const std::vector<qv::Ref<qv::GameObje
         }
         board->SyncMinesWithModel();
     }
+    // The model's board counts the houses' units; only a board without one takes them from
+    // the snapshot.
+    if (board && board->model) {
+        board->SyncHousesWithModel();
+        return;
+    }
     const HouseSnapshot& units = houseHistory.back();
     for (size_t i = 0; i < houses.size() && i < units.size(); ++i) {
         HouseScript* script = houses[i] ? houses[i]->GetComponent<HouseScript>() : nullptr;
