@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "game/board/HouseScript.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
