@@ -26,6 +26,8 @@ struct BoardTemplates {
     std::array<TemplateRef, static_cast<size_t>(rules::PieceKind::Count)> pieces;
     TemplateRef towerCreep, powerUpFlash, waterUpFlash, explosion, impostorEnergyCrystal;
     TemplateRef bubbleSmile, bubbleCreep;
+    // The final level's statues and the hidden structure its secret ending raises.
+    TemplateRef statue, underworld;
 
     // One row per tower type, by type number: its template and whether a tower of the type
     // that the level places itself works when the level opens (the others stand idle).

@@ -444,7 +444,7 @@ void GameManager::Update() {
         restartButtonLockTimer -= dt * tweenScale;
         if (restartButtonLockTimer <= 0) {
             restartButtonLockTimer = 0;
-            if (firstLockedButton > 1 && !tintShown) SetRestartInteractable(true);
+            if (firstLockedButton > 1 && !tintShown && canDoActions) SetRestartInteractable(true);
         }
     }
 
@@ -653,6 +653,13 @@ void GameManager::Reset() {
         towerButton->ReturnTower();
         towerButton->Lock();
     }
+}
+
+void GameManager::LeaveLevel() {
+    canDoActions = false;
+    preparedScene = false;
+    levelResume.LevelWon();
+    SetRestartInteractable(false);
 }
 
 void GameManager::SetRestartInteractable(bool interactable) {

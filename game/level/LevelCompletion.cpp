@@ -554,7 +554,10 @@ void LevelCompletion::NextScene(GameManager& gm, bool wonLvl, bool /*warpzone*/)
         return;
     }
 
-    if (!last || gm.currentLvl != last->levelNum) {
+    // The final level, behind the finale buttons, comes after the whole campaign: won, it
+    // ends on the end screen as the last main level does, whatever its number.
+    const bool finalLevel = app && app->final && scene == app->final->GetSceneName();
+    if (!finalLevel && (!last || gm.currentLvl != last->levelNum)) {
         if (GameManager::IS_MOBILE) OfferRating(gm);
         LevelData* next = nullptr;
         if (main) {
@@ -576,6 +579,7 @@ void LevelCompletion::NextScene(GameManager& gm, bool wonLvl, bool /*warpzone*/)
     }
 
     if (!wonLvl) return;
+    if (last) gm.currentLvl = last->levelNum;
     gm.currentLvl += 1;
     CompletionSounds::VolumeMusic(1);
     musicVolume = 1;
