@@ -56,6 +56,7 @@ bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::s
         {&b.impostorEnergyCrystal, "board/impostor_energy_crystal"},
         {&b.bubbleSmile, "board/bubble_smile"},
         {&b.bubbleCreep, "board/bubble_creep"},
+        {&b.rocket, "board/rocket"},
         {&b.statue, "board/statue"},
         {&b.underworld, "board/underworld"},
     };

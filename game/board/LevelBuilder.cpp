@@ -185,6 +185,8 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
         const std::string& k = p.kind;
         const std::optional<rules::PieceKind> kind = rules::PieceTable::Named(k);
         const TemplateRef* tpl = kind ? templates.Piece(*kind, p.type) : nullptr;
+        // A rocket is a house with its own look, exhaust and shadow.
+        if (k == "house" && p.rocket && templates.rocket) tpl = &templates.rocket;
         if (!tpl) {
             b.Fail("unknown piece kind " + k);
             return fail();

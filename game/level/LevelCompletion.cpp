@@ -38,6 +38,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/LevelSelectMenu.h"
+#include "game/level/WarpZoneDoneAnimScript.h"
 #include "game/platform/DesktopRatingDialog.h"
 #include "game/progress/SaveControl.h"
 
@@ -345,8 +346,8 @@ void LevelCompletion::EveryWinFrame(GameManager& gm) {
     // 1.
     if (gm.timer > WIN_SOUND_TIME && !gm.playedWin && !lastLevel) {
         if (gm.warpzone && gm.warpdoneanim) {
-            // The warps work plays the done animation (WarpZoneDoneAnimScript::Do) on it.
             gm.warpdoneanim->SetActive(true);
+            if (auto* badge = gm.warpdoneanim->GetComponent<WarpZoneDoneAnimScript>()) badge->Do();
         }
         gm.playedWin = true;
         CompletionSounds::PlayWinLevel();

@@ -93,6 +93,9 @@ TEST(MovePreviewTest, AHeldTowerShowsWhatItsShiftSlidesAndItsBombBlasts) {
         {"place 0 0; key Right", {}, 0, {{0, 1}, {1, 0}}},
         {"key Right; key Right", {}, 0, {{1, 0}, {3, 0}, {2, 1}}},
         {"key Escape", {}, 0, {}},
+        // The controller holds the tower the same way.
+        {"pad Right; pad Up", {}, 0, {{0, 0}, {0, 2}, {1, 1}}},
+        {"pad B", {}, 0, {}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.actions);
