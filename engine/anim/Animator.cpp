@@ -119,15 +119,15 @@ void Animator::ShowFrames() {
 void Animator::CallEvents(const std::vector<const AnimationEvent*>& events) {
     Ref<Animator> self(this);
     // Copies: an event may replace the controller that owns these events.
-    std::vector<std::string> names;
-    for (const AnimationEvent* event : events) names.push_back(event->function);
-    for (const std::string& name : names) {
+    std::vector<std::pair<std::string, int>> calls;
+    for (const AnimationEvent* event : events) calls.emplace_back(event->function, event->intParameter);
+    for (const auto& [name, argument] : calls) {
         if (!self || !isActiveAndEnabled()) return;
         bool received = false;
         for (Component* component : gameObject().GetComponents<Component>())
             if (component->HasOperation(name)) {
                 received = true;
-                component->CallOperation(name);
+                component->CallOperation(name, argument);
             }
         if (!received && reportedEvents_.insert(name).second)
             Log::Warning("Animation event '" + name + "' on '" + gameObject().name + "' has no receiver");

@@ -188,7 +188,8 @@ bool AnimatorControllerReader::ReadEvents(JsonObjectReader& reader, AnimationCli
             if (time < 0 || time > 1) eventReader.Fail(eventReader.PointerOf("time"), "must be from 0 to 1");
             event.normalizedTime = static_cast<float>(time);
         }
-        if (!eventReader.Finish({"function", "frame", "time"})) return false;
+        eventReader.Read("int", event.intParameter);
+        if (!eventReader.Finish({"function", "frame", "time", "int"})) return false;
         clip.events.push_back(std::move(event));
     }
     return reader.ok();

@@ -51,14 +51,36 @@ bool Component::IsInvoking(const std::string& name) const {
 }
 
 void Component::DefineOperation(const std::string& name, std::function<void()> operation) {
+    intOperations_.erase(name);
     operations_[name] = std::move(operation);
 }
 
-bool Component::HasOperation(const std::string& name) const { return operations_.contains(name); }
+void Component::DefineIntOperation(const std::string& name, std::function<void(int)> operation) {
+    operations_.erase(name);
+    intOperations_[name] = std::move(operation);
+}
+
+bool Component::HasOperation(const std::string& name) const {
+    return operations_.contains(name) || intOperations_.contains(name);
+}
+
+bool Component::CallOperation(const std::string& name, int argument) {
+    auto it = intOperations_.find(name);
+    if (it == intOperations_.end()) return CallOperation(name);
+    auto op = it->second; // the operation may redefine itself
+    op(argument);
+    return true;
+}
 
 bool Component::CallOperation(const std::string& name) {
     auto it = operations_.find(name);
-    if (it == operations_.end()) return false;
+    if (it == operations_.end()) {
+        auto withArgument = intOperations_.find(name);
+        if (withArgument == intOperations_.end()) return false;
+        auto op = withArgument->second;
+        op(0);
+        return true;
+    }
     auto op = it->second; // the operation may redefine itself
     op();
     return true;

@@ -49,8 +49,13 @@ public:
 
     // Named operations, for delayed calls and animation events.
     void DefineOperation(const std::string& name, std::function<void()> operation);
+    // An operation that takes one integer (an animation event's `int`); it is what the name
+    // calls from then on.
+    void DefineIntOperation(const std::string& name, std::function<void(int)> operation);
     bool HasOperation(const std::string& name) const;
     bool CallOperation(const std::string& name);
+    // Calls the operation with `argument` when it takes one, else without it.
+    bool CallOperation(const std::string& name, int argument);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,6 +79,7 @@ private:
     bool destroying_ = false;
     size_t registryIndex_ = 0;
     std::unordered_map<std::string, std::function<void()>> operations_;
+    std::unordered_map<std::string, std::function<void(int)>> intOperations_;
 };
 
 } // namespace qv

@@ -15,6 +15,7 @@ void WarpSwitch::Awake() {
     animator = gameObject().GetComponent<qv::Animator>();
     hs = gameObject().GetComponent<HouseScript>();
     DefineOperation("SpawnDust", [this] { SpawnDust(); });
+    DefineIntOperation("SetWaitForSpawn", [this](int wait) { SetWaitForSpawn(wait != 0); });
 }
 
 bool WarpSwitch::Enabled(bool forced) {
@@ -101,5 +102,6 @@ void WarpSwitch::SpawnDust() {
             dust->transform().SetLocalPosition({-0.01f, 0.05f, 0});
     }
     Squeeze::Play(transform(), 0.75f, 1, 1, 1);
-    GameManager::shakePower = 0.12f;
+    // Through the controller's shake, so that reduced flashing softens it like every other.
+    if (GameManager* gm = GameManager::instance.get()) gm->ScreenShake(kDustShake);
 }

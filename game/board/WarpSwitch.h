@@ -27,12 +27,15 @@ public:
 
     // How long after opening the tile's resource goes.
     static constexpr float kClearResourcesDelay = 0.16f;
+    // The screen shake of the switch landing at the top of its rise.
+    static constexpr float kDustShake = 0.12f;
 
     void Awake() override;
     void Update() override;
     // After the tile's houses heard a power change: opens the warp once the house is powered.
     void PowerChange();
-    // Called by the switch's own animation.
+    // Called by the switch's own animation: its rise out of the ground ("Rise") holds
+    // "waitForSpawn" while it climbs and kicks up the dust as it lands.
     void SetWaitForSpawn(bool wait);
     void SpawnDust();
     // Whether switches stand on the board in this edition and progress.

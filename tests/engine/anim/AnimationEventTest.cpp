@@ -131,3 +131,35 @@ TEST_F(AnimationEventTest, AnEventThatSwitchesTheObjectOffStopsTheRest) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+// An event's "int" reaches an operation that takes an argument; one without takes the call
+// alone, and an event without "int" passes 0.
+TEST(AnimationEventArgumentTest, TheIntegerReachesOperationsThatTakeOne) {
+    Engine engine{{.logToStderr = false, .readEnvironment = false}};
+    test::TestSprites sprites;
+    GameObject* object = GameObject::Create("switch");
+    object->AddComponent<SpriteRenderer>();
+    struct Receiver : Component {
+        std::vector<int> held;
+        int landed = 0;
+    };
+    auto* receiver = object->AddComponent<Receiver>();
+    receiver->DefineIntOperation("Hold", [receiver](int on) { receiver->held.push_back(on); });
+    receiver->DefineOperation("Land", [receiver] { ++receiver->landed; });
+    auto* animator = object->AddComponent<Animator>();
+    animator->SetController(test::ReadController(sprites, R"({
+      "clips": [{"name": "rise", "frames": ["s0", "s1", "s2", "s3"], "frameRate": 10, "loop": false,
+                 "events": [{"frame": 0, "function": "Hold", "int": 1}, {"frame": 2, "function": "Land", "int": 7},
+                            {"frame": 4, "function": "Hold"}]}],
+      "states": [{"name": "rise"}]
+    })"));
+    for (int i = 0; i < 10; ++i) engine.Step(0.1f);
+    EXPECT_EQ(receiver->held, (std::vector<int>{1, 0})) << "an event without \"int\" passes 0";
+    EXPECT_EQ(receiver->landed, 1);
+}
+
+} // namespace
+} // namespace qv
