@@ -23,6 +23,10 @@ void ParticleSystem::Play() {
     playing_ = true;
     playTime_ = 0;
     emissionDebt_ = 0;
+    if (!prewarm) return;
+    // In steps small enough that the particles spread out as they would have.
+    constexpr float kStep = 0.05f;
+    for (float t = 0; t < startLifetime && playing_; t += kStep) Simulate(kStep / std::max(simulationSpeed, 0.001f));
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -37,11 +41,14 @@ void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     Particle p;
     p.position = transform().position().xy();
+    if (shapeSize.x > 0) p.position.x += Random::Range(-shapeSize.x / 2, shapeSize.x / 2);
+    if (shapeSize.y > 0) p.position.y += Random::Range(-shapeSize.y / 2, shapeSize.y / 2);
     p.velocity = {Random::Range(startVelocityMin.x, startVelocityMax.x),
                   Random::Range(startVelocityMin.y, startVelocityMax.y)};
     p.size = Random::Range(startSizeMin, startSizeMax);
     p.lifetime = std::max(startLifetime, 0.001f);
     p.color = startColor;
+    if (!sprites.empty()) p.sprite = Random::Range(0, static_cast<int>(sprites.size()));
     particles_.push_back(p);
 }
 
@@ -91,14 +98,29 @@ void ParticleSystem::Age(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
+float ParticleSystem::FadeOf(const Particle& p) const {
+    float share = p.age / p.lifetime;
+    float start = std::clamp(fadeOutStart, 0.0f, 0.999f);
+    if (share <= start) return 1;
+    return std::max(0.0f, (1 - share) / (1 - start));
+}
+
 void ParticleSystem::Collect(CollectContext& context) {
     SortKey key{context.layers.IndexOf(sortingLayerName), sortingOrder, transform().position().z};
     for (const Particle& p : particles_) {
         DrawCommand command;
         command.space = DrawSpace::World;
-        command.rect = {p.position.x - p.size / 2, p.position.y - p.size / 2, p.size, p.size};
+        const Sprite* look = p.sprite >= 0 && p.sprite < static_cast<int>(sprites.size()) ? sprites[p.sprite] : nullptr;
+        if (look && look->texture && look->rect.width > 0) {
+            float height = p.size * static_cast<float>(look->rect.height) / static_cast<float>(look->rect.width);
+            command.rect = {p.position.x - p.size / 2, p.position.y - height / 2, p.size, height};
+            command.texture = look->texture;
+            command.source = look->rect;
+        } else {
+            command.rect = {p.position.x - p.size / 2, p.position.y - p.size / 2, p.size, p.size};
+        }
         command.color = p.color;
-        if (fadeOut) command.color.a *= 1 - p.age / p.lifetime;
+        if (fadeOut) command.color.a *= FadeOf(p);
         context.queue.Add(key, std::move(command));
     }
 }

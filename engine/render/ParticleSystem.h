@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
 
 namespace qv {
 
@@ -16,9 +17,10 @@ struct ParticleBurst {
     int count = 0;
 };
 
-// Little square particles, simulated in world space (each one keeps the world position it was
-// born at, moves with its velocity and gravity) and drawn as solid squares. Randomness comes
-// from the engine's generator, so a fixed seed gives the same particles every run.
+// Little particles, simulated in world space (each one keeps the world position it was born at,
+// moves with its velocity and gravity) and drawn as solid squares, or as one of `sprites` picked
+// at random when there are any. Randomness comes from the engine's generator, so a fixed seed
+// gives the same particles every run.
 class ParticleSystem : public Drawable {
 public:
     struct Particle {
@@ -28,6 +30,7 @@ public:
         float age = 0;
         float lifetime = 1;
         Color color;
+        int sprite = -1; // index into `sprites`; -1 draws a solid square
     };
 
     // Settings, all in world units and seconds.
@@ -37,12 +40,19 @@ public:
     float startSizeMax = 0.1f;
     float startLifetime = 1;
     Color startColor = Color::white();
+    // Particles are born at a random point of this box, centred on the object (0 x 0: at it).
+    Vec2 shapeSize{0, 0};
+    // Looks to draw instead of squares: each particle takes one, drawn `size` wide (the height
+    // follows the sprite's own proportions), tinted by its colour.
+    std::vector<const Sprite*> sprites;
     Vec2 startVelocityMin{-0.5f, 0.5f}; // each axis drawn between min and max
     Vec2 startVelocityMax{0.5f, 1.5f};
     Vec2 velocityOverLifetime{0, 0};    // added to every particle's own motion
     float gravity = 0;                  // world units a second squared, downwards
     float simulationSpeed = 1;
     bool fadeOut = true;                // alpha falls to 0 over each particle's life
+    float fadeOutStart = 0;             // ... beginning at this share of the life (0 to 1)
+    bool prewarm = false;               // Play starts as if one particle lifetime had passed
     int maxParticles = 200;
     bool playOnAwake = true;
     bool looping = true;
@@ -72,6 +82,7 @@ private:
     void EmitDue(float dt);
     void FireBursts(float from, float to);
     void Age(float dt);
+    float FadeOf(const Particle& p) const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

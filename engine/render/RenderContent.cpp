@@ -48,12 +48,19 @@ void ReadParticleSystem(ParticleSystem& c, FieldReader& f) {
     f.Read("startSizeMax", c.startSizeMax);
     f.Read("startLifetime", c.startLifetime);
     f.Read("startColor", c.startColor);
+    f.Read("shapeSize", c.shapeSize);
+    std::vector<const Sprite*> sprites = c.sprites;
+    f.ReadAssetList("sprites", sprites, [](std::string_view name) { return SpriteAtlas::Current().Find(name); },
+                    FieldPresence::Optional, "sprite");
+    c.sprites = sprites;
     f.Read("startVelocityMin", c.startVelocityMin);
     f.Read("startVelocityMax", c.startVelocityMax);
     f.Read("velocityOverLifetime", c.velocityOverLifetime);
     f.Read("gravity", c.gravity);
     f.Read("simulationSpeed", c.simulationSpeed);
     f.Read("fadeOut", c.fadeOut);
+    f.Read("fadeOutStart", c.fadeOutStart);
+    f.Read("prewarm", c.prewarm);
     f.Read("maxParticles", c.maxParticles);
     f.Read("playOnAwake", c.playOnAwake);
     f.Read("looping", c.looping);

@@ -124,5 +124,8 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
     });
     r.Register<CreepSpreading>("CreepSpreading");
     r.Register<RocketScript>("RocketScript");
-    r.Register<CheckShiftResourceChange>("CheckShiftResourceChange");
+    r.Register<CheckShiftResourceChange>("CheckShiftResourceChange", [](CheckShiftResourceChange& c, qv::FieldReader& f) {
+        f.ReadObjectRef("normalResource", c.normalResource);
+        f.ReadObjectRef("shiftResource", c.shiftResource);
+    });
 }

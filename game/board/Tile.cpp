@@ -22,6 +22,8 @@
 #include "game/board/Worm.h"
 #include "game/content/App.h"
 #include "game/content/LVLsettings.h"
+#include "game/rules/LevelRules.h"
+#include "game/rules/Preview.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelCompletion.h"
 
@@ -170,6 +172,10 @@ void Tile::SpawnResource() {
     }
     if (!tpl || !*tpl) return;
     resource = qv::Object::Instantiate(**tpl, &gameObject());
+    // A resource that grows again under a standing tower keeps the look that tower gives it.
+    if (qv::GameObject* tower = GetTower())
+        if (auto* check = resource->GetComponent<CheckShiftResourceChange>())
+            check->ts = tower->GetComponent<TowerScript>();
 }
 
 void Tile::SpawnCreep() {
@@ -385,23 +391,66 @@ void Tile::SetAsBuildTarget(const std::vector<Offset>* powerOffsets, int power, 
             else t.buildMarker->StartWillPowerUp(!canBuild, power);
         });
     }
-    if (!ts) return;
-    if (ts->shiftX != 0 || ts->shiftY != 0) {
+    if (ts) ShowMovePreviews(*ts, canBuild);
+}
+
+void Tile::ShowMovePreviews(TowerScript& ts, bool canBuild) {
+    if (ShowModelPreviews(ts, canBuild)) return;
+    if (ts.shiftX != 0 || ts.shiftY != 0) {
         // A tower on water shifts the other way.
         int dir = HasWaterField() ? -1 : 1;
-        const auto* line = ts->shiftX != 0 ? &shiftOffsetsX : &shiftOffsetsY;
+        const auto* line = ts.shiftX != 0 ? &shiftOffsetsX : &shiftOffsetsY;
         DoOverOffsetTiles(line, [&](Tile& t) {
-            if (t.buildMarker) t.buildMarker->StartWillShift(dir * ts->shiftX, dir * ts->shiftY, canBuild);
+            if (!t.buildMarker) return;
+            t.buildMarker->StartWillShift(dir * ts.shiftX, dir * ts.shiftY, canBuild);
+            shiftPreviewTiles.emplace_back(&t);
         });
     }
-    if (!ts->bombOffsets.empty()) {
-        DoOverOffsetTiles(&ts->bombOffsets, [&](Tile& t) {
-            if (t.buildMarker) t.buildMarker->StartWillBomb(canBuild);
+    if (!ts.bombOffsets.empty()) {
+        DoOverOffsetTiles(&ts.bombOffsets, [&](Tile& t) {
+            if (!t.buildMarker) return;
+            t.buildMarker->StartWillBomb(canBuild);
+            bombPreviewTiles.emplace_back(&t);
         });
     }
 }
 
-void Tile::CancelBuildTarget(TowerScript* ts, bool forceReturn) {
+// The board model says what the turn would slide and blast from this tile's cell, for the
+// tower type being dragged; each of those cells' tiles shows it.
+bool Tile::ShowModelPreviews(TowerScript& ts, bool canBuild) {
+    if (!tileset || !tileset->model) return false;
+    const rules::Board& board = tileset->model->now();
+    if (!board.level || ts.id < 0 || ts.id >= board.level->towerKindCount) return false;
+    const int own = rules::Board::Index(x, y);
+    const rules::Preview preview = rules::Preview::Of(board, own, ts.id);
+    for (int cell = 0; cell < rules::Board::kCells; ++cell) {
+        const bool shifted = preview.Shifts() && cell != own && rules::Preview::Has(preview.shifted, cell);
+        const bool bombed = rules::Preview::Has(preview.bombed, cell);
+        if (!shifted && !bombed) continue;
+        Tile* t = tileset->GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false);
+        if (!t || !t->buildMarker || !t->gameObject().activeInHierarchy()) continue;
+        if (shifted) {
+            t->buildMarker->StartWillShift(preview.shiftDx, preview.shiftDy, canBuild);
+            shiftPreviewTiles.emplace_back(t);
+        }
+        if (bombed) {
+            t->buildMarker->StartWillBomb(canBuild);
+            bombPreviewTiles.emplace_back(t);
+        }
+    }
+    return true;
+}
+
+void Tile::CancelMovePreviews() {
+    for (qv::Ref<Tile>& t : shiftPreviewTiles)
+        if (t && t->buildMarker) t->buildMarker->CancelWillShift();
+    for (qv::Ref<Tile>& t : bombPreviewTiles)
+        if (t && t->buildMarker) t->buildMarker->CancelWillBomb();
+    shiftPreviewTiles.clear();
+    bombPreviewTiles.clear();
+}
+
+void Tile::CancelBuildTarget(TowerScript*, bool forceReturn) {
     if (buildMarker) buildMarker->CancelOverBuild(CanBuild(), forceReturn);
     if (hasTowerPowerOffsets) {
         DoOverOffsetTiles(&towerPowerOffsets, [](Tile& t) {
@@ -412,19 +461,6 @@ void Tile::CancelBuildTarget(TowerScript* ts, bool forceReturn) {
         towerPowerOffsets.clear();
         hasTowerPowerOffsets = false;
     }
-    if (!ts) return;
-    if (ts->shiftX != 0) {
-        DoOverOffsetTiles(&shiftOffsetsX, [](Tile& t) {
-            if (t.buildMarker) t.buildMarker->CancelWillShift();
-        });
-    } else if (ts->shiftY != 0) {
-        DoOverOffsetTiles(&shiftOffsetsY, [](Tile& t) {
-            if (t.buildMarker) t.buildMarker->CancelWillShift();
-        });
-    }
-    if (!ts->bombOffsets.empty()) {
-        DoOverOffsetTiles(&ts->bombOffsets, [](Tile& t) {
-            if (t.buildMarker) t.buildMarker->CancelWillBomb();
-        });
-    }
+    // The shift and bomb previews cleared are the ones this tile showed, whoever asks.
+    CancelMovePreviews();
 }

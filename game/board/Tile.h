@@ -103,8 +103,17 @@ public:
     void CancelBuildTarget(TowerScript* ts, bool forceReturn);
     void DoOverOffsetTiles(const std::vector<TowerScript::PowerOffset>* offsets,
                            const std::function<void(Tile&)>& doTile);
+    // The tiles now showing what the dragged tower's shift would slide and its bomb would blast;
+    // the cancel clears exactly these.
+    std::vector<qv::Ref<Tile>> shiftPreviewTiles;
+    std::vector<qv::Ref<Tile>> bombPreviewTiles;
 
 private:
+    // The shift and bomb previews of `ts` built here: from the board model when the board has
+    // one, else from the tower's own patterns.
+    void ShowMovePreviews(TowerScript& ts, bool canBuild);
+    bool ShowModelPreviews(TowerScript& ts, bool canBuild);
+    void CancelMovePreviews();
     qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay,
                                     std::optional<bool> took);
     bool TakesPower(int powerChange, bool fromHistoryNoFX) const;

@@ -3,7 +3,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiImage.h"
+#include "game/board/SnowEffectController.h"
 #include "game/controls/CameraResize.h"
 #include "game/controls/FlashSpriteScript.h"
 #include "game/controls/FullScreenTintScript.h"
@@ -32,6 +34,10 @@ void ScreenEffectsComponents::Register(qv::ComponentRegistry& r) {
         f.ReadAsset("reduced", c.reduced);
         f.ReadComponentRef("button", c.button);
         f.ReadComponentRef("buttonBackground", c.buttonBackground);
+    });
+    r.Register<SnowEffectController>("SnowEffectController", [](SnowEffectController& c, qv::FieldReader& f) {
+        f.ReadComponentRef("snow", c.snow);
+        f.Read("sizeMultiplier", c.sizeMultiplier);
     });
     r.Register<CameraResize>("CameraResize", [](CameraResize& c, qv::FieldReader& f) {
         f.Read("orthoSize", c.orthoSize);

@@ -258,9 +258,14 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
             WinConditionIsHouses = false;
         }
 
-        // Step 9: snow. The wind's side of the snow effect (SetSide) comes with the
-        // screen-effects work.
-        if (snowEffectController) snowEffectController->gameObject().SetActive(onWinterStage);
+        // Step 9: snow, drifting to the side the wind blows (each component truncated to a
+        // whole number, as the wind's pushes take it).
+        if (snowEffectController) {
+            snowEffectController->gameObject().SetActive(onWinterStage);
+            if (onWinterStage)
+                snowEffectController->SetSide(static_cast<int>(std::trunc(lvlmanager->windDirection.x)),
+                                              static_cast<int>(std::trunc(lvlmanager->windDirection.y)));
+        }
 
         // Step 10: nothing of the level left behind keeps running.
         if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
