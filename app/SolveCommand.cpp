@@ -10,7 +10,7 @@
 int RunSolve(const Args& args) {
     SolveCommandRun::Options options;
     std::string levelFile, scene, assets = QUORVANE_ASSETS;
-    CommandLine line("quorvane solve (--level FILE | --scene NAME) [--json] [--all] [--first-moves] [--widths] [--store]",
+    CommandLine line("quorvane solve (--level FILE | --scene NAME) [--json] [--all] [--first-moves] [--widths] [--store] [--secret-ending]",
                      "Searches the board model breadth first for the shortest win and prints it as a sim\n"
                      "action string; \"no solution\" with the states proved is an answer too (exit 1).");
     line.AddOption("--level", "FILE", "solve this level file", [&](const std::string& v) {
@@ -32,6 +32,8 @@ int RunSolve(const Args& args) {
                  [&] { options.firstMoves = true; });
     line.AddFlag("--widths", "also print the boards first reached at each depth", [&] { options.widths = true; });
     line.AddFlag("--store", "keep the win in solutions/NAME.json beside the level's folder", [&] { options.store = true; });
+    line.AddFlag("--secret-ending", "on the final level: the shortest way to the secret ending, every statue lit",
+                 [&] { options.secretEnding = true; });
     switch (line.Parse(args)) {
     case CommandLine::Outcome::Help: return 0;
     case CommandLine::Outcome::Bad: return 2;

@@ -2,7 +2,8 @@
 // 1/60 s: update, collection, sorting and drawing), beside the floor for that picture: a bare SDL
 // loop that draws the very same quads from textures scaled beforehand, with no engine at all.
 // GameSceneFrame/ScaleOnce is the game as it draws; GameSceneFrame/ScaleEachDraw lets SDL scale
-// every sprite at every draw, as the game did before. Run them interleaved:
+// every sprite at every draw, as the game did before; WinterSceneFrame is the same frame with the
+// snow of a winter stage falling. Run them interleaved:
 //   frame_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=10
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,22 @@ void GameSceneFrame(benchmark::State& state, qv::SdlDrawer::Scaling scaling) {
 }
 BENCHMARK_CAPTURE(GameSceneFrame, ScaleOnce, qv::SdlDrawer::Scaling::ScaleOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameSceneFrame, ScaleEachDraw, qv::SdlDrawer::Scaling::EachDraw)->Unit(benchmark::kMillisecond);
+
+// The same frame on a winter stage (WINTER0), whose falling snow adds a few hundred flakes to
+// every picture; compare with GameSceneFrame/ScaleOnce.
+void WinterSceneFrame(benchmark::State& state) {
+    SimOptions options = Lvl1();
+    options.scene = "WINTER0";
+    Simulator sim(options);
+    if (!OpenLevel(sim, state)) return;
+    qv::Engine& engine = sim.engine();
+    engine.System<qv::RenderSystem>().SetBackend(
+        qv::OffscreenBackend::Create(kWidth, kHeight, qv::SdlDrawer::Scaling::ScaleOnce));
+    qv::HeadlessRunner runner(engine, qv::HeadlessRunner::Mode::FixedStep);
+    runner.Step();
+    for (auto _ : state) runner.Step();
+}
+BENCHMARK(WinterSceneFrame)->Unit(benchmark::kMillisecond);
 
 // The bare loop's own state: SDL objects only.
 struct BareQuad {

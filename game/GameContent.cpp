@@ -1,10 +1,12 @@
 #include "game/GameContent.h"
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationContent.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,9 +27,16 @@
 #include "game/progress/ProgressComponents.h"
 
 bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, qv::AudioOutput audio) {
+    // The sound files are read on a worker while this thread loads the sprites, the components
+    // and the translations: reading touches nothing else, and what it found is added (and any
+    // fault logged) here.
+    std::future<qv::AudioContent> soundFiles = std::async(std::launch::async, [assetsFolder] {
+        qv::AudioContent content;
+        content.Load(assetsFolder);
+        return content;
+    });
     auto& sound = engine.System<qv::AudioSystem>(audio);
-    bool ok = sound.clips().LoadAssets(assetsFolder);
-    ok = qv::RenderContent::Prepare(engine, assetsFolder) && ok;
+    bool ok = qv::RenderContent::Prepare(engine, assetsFolder);
     auto& registry = engine.System<qv::ComponentRegistry>();
     qv::AnimationContent::RegisterComponents(registry);
     qv::RegisterAudioComponents(registry, sound.clips());
@@ -39,7 +48,7 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
         for (const std::string& fault : translationFaults) qv::Log::Error(fault);
         ok = false;
     }
-    return ok;
+    return sound.clips().AddContent(soundFiles.get()) && ok;
 }
 
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {

@@ -104,6 +104,58 @@ bool GameStart::OpenGameScene(qv::Engine& engine, std::string& error) {
     return false;
 }
 
+namespace {
+
+// The position of a pack level among its pack's normal levels, or -1.
+int32_t PackPosition(App& app, LevelData* record, App::LevelPack& pack) {
+    pack = app.GetWhichPack(record);
+    LevelList* levels = pack != App::LevelPack::UNDEFINED ? app.GetPackLevels(pack) : nullptr;
+    if (!levels) return -1;
+    const std::vector<LevelData*>& normal = levels->GetNormalLevels();
+    for (size_t i = 0; i < normal.size(); ++i)
+        if (normal[i] == record) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// The main level whose warp entrance leads to the warp level `record`, or none.
+LevelData* WarpHolder(App& app, const LevelData* record) {
+    if (!record || !record->isWarpLevel || !app.mainLevels()) return nullptr;
+    for (LevelData* level : app.mainLevels()->GetNormalLevels())
+        if (level && level->warpLevel == record) return level;
+    return nullptr;
+}
+
+} // namespace
+
+bool GameStart::ArriveAt(GameManager* gm, const std::string& levelScene) {
+    App* app = App::Inst();
+    LevelData* record = app ? app->GetLevelFromAll(levelScene) : nullptr;
+    if (!record) return false;
+    App::LevelPack pack = App::LevelPack::UNDEFINED;
+    if (const int32_t position = PackPosition(*app, record, pack); position >= 0) {
+        if (gm) {
+            gm->currentLvlPack = pack;
+            gm->currentSpecialLvl = position;
+            gm->warpzone = false;
+        }
+        return true;
+    }
+    if (LevelData* holder = WarpHolder(*app, record)) {
+        if (gm) {
+            gm->currentLvlPack = App::LevelPack::UNDEFINED;
+            gm->currentSpecialLvl = -1;
+            gm->currentLvl = holder->levelNum;
+            gm->warpzone = true;
+        }
+        return true;
+    }
+    LevelList* main = app->mainLevels();
+    if (!main) return false;
+    for (const LevelData* level : main->GetNormalLevels())
+        if (level == record) return true;
+    return false;
+}
+
 bool GameStart::ChooseLevel(qv::Engine& engine, const std::string& levelScene, std::string& error) {
     GameManager* gm = GameManager::instance ? GameManager::instance.get() : nullptr;
     if (!gm) {
@@ -117,25 +169,17 @@ bool GameStart::ChooseLevel(qv::Engine& engine, const std::string& levelScene, s
     LevelData* record = app ? app->GetLevelFromAll(levelScene) : nullptr;
     // A pack level is chosen on its pack's page: the pack and the position in it are known, so
     // that its win is stored for the pack and leads to the pack's next level or its trophy.
-    const App::LevelPack pack = app ? app->GetWhichPack(record) : App::LevelPack::UNDEFINED;
-    LevelList* levels = app && pack != App::LevelPack::UNDEFINED ? app->GetPackLevels(pack) : nullptr;
-    if (levels) {
-        const std::vector<LevelData*>& normal = levels->GetNormalLevels();
-        for (size_t i = 0; i < normal.size(); ++i)
-            if (normal[i] == record) {
-                LevelCompletion::ClickedPackLevel(*gm, pack, static_cast<int32_t>(i));
-                return true;
-            }
+    App::LevelPack pack = App::LevelPack::UNDEFINED;
+    if (const int32_t position = app ? PackPosition(*app, record, pack) : -1; position >= 0) {
+        LevelCompletion::ClickedPackLevel(*gm, pack, position);
+        return true;
     }
     // A warp level is reached only through its entrance: it is entered from the main level
     // that holds that entrance, whose number the visit keeps.
-    if (record && record->isWarpLevel && app && app->mainLevels()) {
-        for (LevelData* level : app->mainLevels()->GetNormalLevels())
-            if (level && level->warpLevel == record) {
-                gm->currentLvl = level->levelNum;
-                LevelCompletion::JumpWarp(record->levelNum);
-                return true;
-            }
+    if (LevelData* holder = app ? WarpHolder(*app, record) : nullptr) {
+        gm->currentLvl = holder->levelNum;
+        LevelCompletion::JumpWarp(record->levelNum);
+        return true;
     }
     engine.scenes.LoadScene(levelScene);
     return true;

@@ -48,6 +48,13 @@ public:
     // As the level select does when a main-campaign level is chosen; the level loads at the end
     // of the next frame. False, with `error`, when the game scene brought no level controller.
     static bool ChooseLevel(qv::Engine& engine, const std::string& levelScene, std::string& error);
+    // How a level scene is reached in play, for a level opened by its name alone (the loader
+    // going on at a half-played level): a pack level as chosen on its pack's page (the pack and
+    // its position), a warp level as entered from the main level that holds its entrance (that
+    // level's number, `warpzone`), a main level as it is. Loads nothing; the controller's
+    // preparation of the scene then takes it from there. False for a scene with no such road;
+    // with no controller it only answers.
+    static bool ArriveAt(GameManager* gm, const std::string& levelScene);
     // The first level of the catalogue's main list; empty when it has none.
     static std::string FirstLevel(const Catalogue& catalogue);
     // The scenes in the game's build order: title, loader, then the catalogue's scenes.

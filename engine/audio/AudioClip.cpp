@@ -24,6 +24,12 @@ AudioClip::AudioClip(std::string name, std::span<const int16_t> samples, int cha
           return converted;
       }(), channels, sampleRate) {}
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const ClipStream> stream, int64_t frameCount,
+                     int channels, int sampleRate)
+    : name_(std::move(name)), stream_(std::move(stream)), channels_(AtLeastOne(channels)),
+      sampleRate_(AtLeastOne(sampleRate)), frameCount_(stream_ ? std::max<int64_t>(0, frameCount) : 0),
+      loopEnd_(frameCount_) {}
+
 void AudioClip::SetLoopRegion(int64_t start, int64_t end) {
     start = std::clamp<int64_t>(start, 0, frameCount_);
     end = std::clamp<int64_t>(end, 0, frameCount_);

@@ -22,15 +22,19 @@ void ClipLibrary::AddRenderer(const std::string& name, Renderer render) {
 
 bool ClipLibrary::LoadAssets(const std::string& assetsRoot) {
     AudioContent content;
-    bool allGood = content.Load(assetsRoot);
+    content.Load(assetsRoot);
+    return AddContent(content);
+}
+
+bool ClipLibrary::AddContent(const AudioContent& content) {
     for (const std::string& error : content.errors) Log::Error(error);
     for (const SoundRecipe& recipe : content.sounds) AddRecipe(recipe);
     for (const MusicTrack& track : content.tracks) {
         AddRenderer(track.name, [track, silent = silentMusic_] {
-            return *silent ? MusicRenderer::SilentClip(track) : MusicRenderer::RenderClip(track);
+            return *silent ? MusicRenderer::SilentClip(track) : MusicRenderer::StreamClip(track);
         });
     }
-    return allGood;
+    return content.errors.empty();
 }
 
 ClipPtr ClipLibrary::Get(const std::string& name) {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/SoundRecipe.h"
 
 namespace qv {
 
-// Clips by name: sound effects and music tracks from content, rendered on first use and kept.
+// Clips by name: sound effects and music tracks from content, made on first use and kept. An
+// effect is rendered whole; a music track is streamed (MusicStream), made while it plays.
 class ClipLibrary {
 public:
     using Renderer = std::function<ClipPtr()>;
@@ -23,6 +25,9 @@ public:
     // Every sound in <assets>/sounds/*.json and track in <assets>/music/*.track. Broken files are
     // logged one line each and left out; returns whether all were good.
     bool LoadAssets(const std::string& assetsRoot);
+    // The same for content already read (AudioContent::Load, which may run on another thread):
+    // logs its errors and returns whether there were none.
+    bool AddContent(const AudioContent& content);
     // Where nothing is heard, music tracks need only their length: they come as silence of
     // the right length and loop region instead of being synthesised.
     void SetMusicSilent(bool silent) { *silentMusic_ = silent; }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "engine/audio/MusicStream.h"
 #include "engine/audio/NoteName.h"
 #include "engine/audio/SoundSynth.h"
 
@@ -42,10 +43,6 @@ void AddPanned(std::vector<float>& out, size_t firstFrame, const std::vector<flo
     }
 }
 
-size_t FrameOfStep(int step, double stepSeconds) {
-    return static_cast<size_t>(std::llround(step * stepSeconds * MusicRenderer::kSampleRate));
-}
-
 double LongestTail(const MusicTrack& track) {
     double tail = 0;
     for (const MusicInstrument& instrument : track.instruments)
@@ -56,6 +53,10 @@ double LongestTail(const MusicTrack& track) {
 }
 
 } // namespace
+
+size_t MusicRenderer::FrameOfStep(int step, double stepSeconds) {
+    return static_cast<size_t>(std::llround(step * stepSeconds * kSampleRate));
+}
 
 SoundRecipe MusicRenderer::TuneVoice(const SoundRecipe& voice, int midi, double seconds) {
     SoundRecipe tuned = voice;
@@ -89,15 +90,8 @@ void MusicRenderer::AddEntries(const MusicTrack& track, size_t firstEntry, size_
     }
 }
 
-namespace {
-
-// Where the song ends, how long its last notes ring, and where its loop starts.
-struct TrackFrames {
-    size_t song = 0, tail = 0, loopStart = 0, loopLength = 0, head = 0;
-};
-
-TrackFrames FramesOf(const MusicTrack& track) {
-    TrackFrames f;
+MusicRenderer::Frames MusicRenderer::FramesOf(const MusicTrack& track) {
+    Frames f;
     double stepSeconds = track.stepSeconds();
     f.song = FrameOfStep(track.totalSteps(), stepSeconds);
     f.tail = static_cast<size_t>(std::ceil(LongestTail(track) * MusicRenderer::kSampleRate));
@@ -109,17 +103,40 @@ TrackFrames FramesOf(const MusicTrack& track) {
     return f;
 }
 
-ClipPtr MakeClip(const MusicTrack& track, const TrackFrames& f, std::vector<float> samples) {
-    auto clip = std::make_shared<AudioClip>(track.name, std::move(samples), 2, MusicRenderer::kSampleRate);
+namespace {
+
+void SetLoop(AudioClip& clip, const MusicTrack& track, const MusicRenderer::Frames& f) {
     if (track.loopEntry >= 0)
-        clip->SetLoopRegion(static_cast<int64_t>(f.loopStart + f.head), static_cast<int64_t>(f.song + f.head));
+        clip.SetLoopRegion(static_cast<int64_t>(f.loopStart + f.head), static_cast<int64_t>(f.song + f.head));
+}
+
+ClipPtr MakeClip(const MusicTrack& track, const MusicRenderer::Frames& f, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>(track.name, std::move(samples), 2, MusicRenderer::kSampleRate);
+    SetLoop(*clip, track, f);
     return clip;
 }
+
+ClipPtr MakeStreamedClip(const MusicTrack& track, const MusicRenderer::Frames& f,
+                         std::shared_ptr<const ClipStream> stream) {
+    auto clip = std::make_shared<AudioClip>(track.name, std::move(stream), static_cast<int64_t>(f.total()), 2,
+                                            MusicRenderer::kSampleRate);
+    SetLoop(*clip, track, f);
+    return clip;
+}
+
+// Silence, as long as asked for.
+class SilentStream : public ClipStream {
+public:
+    bool Read(int64_t, int frames, float* out) const override {
+        std::fill(out, out + 2 * static_cast<size_t>(std::max(0, frames)), 0.0f);
+        return true;
+    }
+};
 
 } // namespace
 
 ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
-    const TrackFrames f = FramesOf(track);
+    const Frames f = FramesOf(track);
     std::vector<float> out(2 * (f.song + f.tail), 0.0f);
     NoteCache cache;
     AddEntries(track, 0, SIZE_MAX, 0, cache, out);
@@ -129,9 +146,12 @@ ClipPtr MusicRenderer::RenderClip(const MusicTrack& track) {
     return MakeClip(track, f, std::move(out));
 }
 
+ClipPtr MusicRenderer::StreamClip(const MusicTrack& track) {
+    return MakeStreamedClip(track, FramesOf(track), std::make_shared<MusicStream>(track));
+}
+
 ClipPtr MusicRenderer::SilentClip(const MusicTrack& track) {
-    const TrackFrames f = FramesOf(track);
-    return MakeClip(track, f, std::vector<float>(2 * (f.song + f.tail), 0.0f));
+    return MakeStreamedClip(track, FramesOf(track), std::make_shared<SilentStream>());
 }
 
 } // namespace qv

@@ -18,7 +18,19 @@ class MusicRenderer {
 public:
     static constexpr int kSampleRate = 44100;
 
+    // Where the song ends, how long its last notes ring, and where its loop starts, in frames.
+    struct Frames {
+        size_t song = 0, tail = 0, loopStart = 0, loopLength = 0, head = 0;
+        size_t total() const { return song + tail; }
+    };
+    static Frames FramesOf(const MusicTrack& track);
+    static size_t FrameOfStep(int step, double stepSeconds);
+
+    // The whole track rendered at once (for writing it out).
     static ClipPtr RenderClip(const MusicTrack& track);
+    // The same clip made while it plays (see MusicStream): for the game, which then neither
+    // waits for the whole track nor holds it.
+    static ClipPtr StreamClip(const MusicTrack& track);
     // A clip of silence as long as RenderClip's, with the same loop region: for playing
     // where nothing is heard (no sound device, tests, the simulator), at no synthesis cost.
     static ClipPtr SilentClip(const MusicTrack& track);

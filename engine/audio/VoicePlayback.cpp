@@ -29,14 +29,49 @@ int64_t VoicePlayback::NextFrame(int64_t frame, bool loop) const {
     return std::min(next, clip_->frameCount() - 1);
 }
 
+bool VoicePlayback::FetchBlock(int64_t frame) {
+    int64_t start = frame - frame % kStreamBlockFrames;
+    for (int slot : {0, 1})
+        if (blocks_[slot].start == start) {
+            newestBlock_ = slot;
+            return true;
+        }
+    int slot = 1 - newestBlock_;
+    StreamBlock& block = blocks_[slot];
+    auto frames = static_cast<int>(std::min<int64_t>(kStreamBlockFrames, clip_->frameCount() - start));
+    block.samples.resize(static_cast<size_t>(frames * clip_->channels()));
+    if (!clip_->stream()->Read(start, frames, block.samples.data())) {
+        block.start = -1;
+        return false;
+    }
+    block.start = start;
+    newestBlock_ = slot;
+    return true;
+}
+
+bool VoicePlayback::CanRead(bool loop) {
+    if (!clip_->stream()) return true;
+    auto first = static_cast<int64_t>(position_);
+    return FetchBlock(first) && FetchBlock(NextFrame(first, loop));
+}
+
+float VoicePlayback::SampleAt(int64_t frame, int channel) const {
+    if (!clip_->stream()) return clip_->Sample(frame, channel);
+    const StreamBlock& block = blocks_[blocks_[0].start >= 0 && frame >= blocks_[0].start &&
+                                               frame < blocks_[0].start + kStreamBlockFrames
+                                           ? 0
+                                           : 1];
+    return block.samples[static_cast<size_t>((frame - block.start) * clip_->channels() + channel)];
+}
+
 void VoicePlayback::ReadFrame(bool loop, float& left, float& right) const {
     int64_t first = static_cast<int64_t>(position_);
     int64_t second = NextFrame(first, loop);
     float blend = static_cast<float>(position_ - static_cast<double>(first));
     int rightChannel = clip_->channels() > 1 ? 1 : 0;
     auto mix = [&](int channel) {
-        float a = clip_->Sample(first, channel);
-        return a + (clip_->Sample(second, channel) - a) * blend;
+        float a = SampleAt(first, channel);
+        return a + (SampleAt(second, channel) - a) * blend;
     };
     left = mix(0);
     right = mix(rightChannel);
@@ -59,6 +94,12 @@ void VoicePlayback::Render(float* out, int frames, int outputRate, const VoiceSe
     for (; frame < frames; ++frame) {
         if (!loops && position_ >= static_cast<double>(clipEnd)) {
             finished_ = true;
+            return;
+        }
+        // A streamed block not made yet: hold the place, silent, until it is.
+        // A fading tail with nothing to read is done.
+        if (out && !CanRead(loops)) {
+            if (fadingOut_) finished_ = true;
             return;
         }
         gain_ += std::clamp(targetGain - gain_, -gainStep, gainStep);

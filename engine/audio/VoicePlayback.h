@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -16,9 +17,13 @@ struct VoiceSettings {
 
 // One clip being played into a stereo mix: its position, the frames still to wait before it
 // starts, and a gain that glides towards its target so that starts, stops, mutes and volume
-// changes never jump (a jump in the waveform is heard as a click).
+// changes never jump (a jump in the waveform is heard as a click). A streamed clip is read a
+// block at a time; while the block it has come to is not ready the playback holds its place,
+// silent, and goes on once it is (a track starts when its first notes are made).
 class VoicePlayback {
 public:
+    static constexpr int kStreamBlockFrames = 4096;
+
     VoicePlayback() = default;
     VoicePlayback(ClipPtr clip, double startFrame, int64_t delayFrames);
 
@@ -38,9 +43,19 @@ public:
     double FramesToEnd(int outputRate, float pitch) const;
 
 private:
+    // A block of a streamed clip as read from its stream.
+    struct StreamBlock {
+        int64_t start = -1;
+        std::vector<float> samples;
+    };
+
     double Increment(int outputRate, float pitch) const;
+    // Whether the frames ReadFrame needs now can be read (always, for a clip in memory).
+    bool CanRead(bool loop);
     void ReadFrame(bool loop, float& left, float& right) const;
     int64_t NextFrame(int64_t frame, bool loop) const;
+    bool FetchBlock(int64_t frame);
+    float SampleAt(int64_t frame, int channel) const;
 
     ClipPtr clip_;
     double position_ = 0;
@@ -48,6 +63,10 @@ private:
     float gain_ = 0;
     bool fadingOut_ = false;
     bool finished_ = true;
+    // The two blocks last read: enough for a frame and its neighbour across a block edge or
+    // the loop's seam.
+    StreamBlock blocks_[2];
+    int newestBlock_ = 0;
 };
 
 } // namespace qv

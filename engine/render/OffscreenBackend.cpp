@@ -1,8 +1,7 @@
 #include "engine/render/OffscreenBackend.h"
 
-#include <SDL2/SDL_image.h>
-
 #include "engine/core/Log.h"
+#include "engine/render/ImageLibrary.h"
 
 namespace qv {
 
@@ -63,9 +62,10 @@ bool OffscreenBackend::SavePng(const std::string& path) const {
         Log::Error(std::string("cannot convert the picture: ") + SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    std::string error;
+    bool ok = ImageLibrary::SavePng(rgb, path, error);
     SDL_FreeSurface(rgb);
-    if (!ok) Log::Error("cannot write " + path + ": " + IMG_GetError());
+    if (!ok) Log::Error("cannot write " + path + ": " + error);
     return ok;
 }
 

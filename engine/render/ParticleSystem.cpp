@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -112,8 +113,12 @@ void ParticleSystem::Collect(CollectContext& context) {
         command.space = DrawSpace::World;
         const Sprite* look = p.sprite >= 0 && p.sprite < static_cast<int>(sprites.size()) ? sprites[p.sprite] : nullptr;
         if (look && look->texture && look->rect.width > 0) {
-            float height = p.size * static_cast<float>(look->rect.height) / static_cast<float>(look->rect.width);
-            command.rect = {p.position.x - p.size / 2, p.position.y - height / 2, p.size, height};
+            // Pixel art stays whole: the sprite is drawn at the whole multiple of its own size
+            // nearest to the particle's size (at least once).
+            const Vec2 own = look->worldSize();
+            const float scale = std::max(1.0f, std::floor(p.size / own.x + 0.5f));
+            const float width = own.x * scale, height = own.y * scale;
+            command.rect = {p.position.x - width / 2, p.position.y - height / 2, width, height};
             command.texture = look->texture;
             command.source = look->rect;
         } else {

@@ -42,8 +42,8 @@ public:
     Color startColor = Color::white();
     // Particles are born at a random point of this box, centred on the object (0 x 0: at it).
     Vec2 shapeSize{0, 0};
-    // Looks to draw instead of squares: each particle takes one, drawn `size` wide (the height
-    // follows the sprite's own proportions), tinted by its colour.
+    // Looks to draw instead of squares: each particle takes one, tinted by its colour and drawn
+    // at the whole multiple of the sprite's own size nearest to the particle's `size`.
     std::vector<const Sprite*> sprites;
     Vec2 startVelocityMin{-0.5f, 0.5f}; // each axis drawn between min and max
     Vec2 startVelocityMax{0.5f, 1.5f};

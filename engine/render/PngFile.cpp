@@ -1,9 +1,9 @@
 #include "engine/render/PngFile.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLibrary.h"
 
 namespace qv {
 
@@ -19,16 +19,18 @@ bool PngFile::Save(const Image& image, const std::string& path) {
         Log::Error("cannot write " + path + ": " + SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::string error;
+    bool ok = ImageLibrary::SavePng(surface, path, error);
     SDL_FreeSurface(surface);
-    if (!ok) Log::Error("cannot write " + path + ": " + IMG_GetError());
+    if (!ok) Log::Error("cannot write " + path + ": " + error);
     return ok;
 }
 
 Image PngFile::Load(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string error;
+    SDL_Surface* loaded = ImageLibrary::Load(path, error);
     if (!loaded) {
-        Log::Error("cannot read " + path + ": " + IMG_GetError());
+        Log::Error("cannot read " + path + ": " + error);
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

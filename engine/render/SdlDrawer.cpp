@@ -123,19 +123,26 @@ bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelR
                                const DrawCommand& command, const SDL_Rect& target, Color tint,
                                SDL_BlendMode blend, SDL_RendererFlip flip) {
     bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
-    // Only the part on the screen is kept of a quad that reaches past it; a turned quad is kept
-    // whole, since turning brings other parts into view.
-    SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
-    SDL_Rect visible = target;
-    if (!turned && !SDL_IntersectRect(&target, &screen, &visible)) return true;
-    PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
-    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, window);
+    if (!turned) {
+        // A quad cut by the screen or the clip is scaled by the renderer from a source cut to
+        // whole pixels, which can pick other pixels along the cut than cutting the scaled
+        // picture does: the renderer scales such a quad itself, so that it looks the same
+        // either way. A turned quad is kept whole, since turning brings other parts into view.
+        SDL_Rect visible{};
+        SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
+        if (!SDL_IntersectRect(&target, &screen, &visible)) return true;
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&visible, &clip, &visible)) return true;
+        if (!SDL_RectEquals(&visible, &target)) return false;
+    }
+    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, {});
     if (!scaled.texture) return false;
     // A fully opaque picture covers what lies below whatever the blending: a plain copy.
     bool covers = scaled.opaque && !turned && blend == SDL_BLENDMODE_BLEND && Byte(tint.a) == 255;
     SetModes(scaled.texture, tint, covers ? SDL_BLENDMODE_NONE : blend);
     if (!turned) {
-        SDL_RenderCopy(renderer_, scaled.texture, nullptr, &visible);
+        SDL_RenderCopy(renderer_, scaled.texture, nullptr, &target);
         return true;
     }
     CopyTurned(scaled.texture, nullptr, command, target, flip);

@@ -42,7 +42,8 @@ private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);
     void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                       const SDL_Rect& target, Color tint, SDL_BlendMode blend);
-    // False when the scaled texture is not kept (then the renderer scales).
+    // False when the renderer is to scale the quad itself: it is cut by the screen or the clip,
+    // or its scaled texture is not kept.
     bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
                         const DrawCommand& command, const SDL_Rect& target, Color tint,
                         SDL_BlendMode blend, SDL_RendererFlip flip);

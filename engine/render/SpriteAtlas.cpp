@@ -47,19 +47,20 @@ void Blit(const Image& from, Image& to, int atX, int atY) {
                     &to.rgba[(static_cast<size_t>(atY + row) * to.width + atX) * 4]);
 }
 
-// White wherever the picture has coverage, with the picture's own alpha.
-void BlitSilhouette(const Image& from, Image& to, int atX, int atY) {
-    for (int row = 0; row < from.height; ++row) {
-        const uint8_t* in = &from.rgba[static_cast<size_t>(row) * from.width * 4];
-        uint8_t* out = &to.rgba[(static_cast<size_t>(atY + row) * to.width + atX) * 4];
-        for (int x = 0; x < from.width; ++x, in += 4, out += 4) {
-            out[0] = out[1] = out[2] = 255;
-            out[3] = in[3];
-        }
-    }
-}
-
 } // namespace
+
+const std::shared_ptr<const Image>& SilhouettePage::Get() const {
+    if (made_ || !page_) return made_;
+    auto silhouette = std::make_shared<Image>(page_->width, page_->height);
+    const uint8_t* in = page_->rgba.data();
+    uint8_t* out = silhouette->rgba.data();
+    for (size_t i = 0; i < page_->rgba.size(); i += 4) {
+        out[i] = out[i + 1] = out[i + 2] = 255;
+        out[i + 3] = in[i + 3];
+    }
+    made_ = std::move(silhouette);
+    return made_;
+}
 
 SpriteAtlas& SpriteAtlas::Current() { return Engine::Current().System<SpriteAtlas>(); }
 
@@ -107,7 +108,32 @@ bool SpriteAtlas::AddPixelMaps(std::vector<PixelMap> maps) {
     return ok;
 }
 
+// The frames of the maps baked before, copied back out of the atlas for a new bake.
+void SpriteAtlas::TakeBackFrames() {
+    if (!image_) return;
+    for (PixelMap& map : sources_)
+        for (size_t i = 0; i < map.frames.size(); ++i) {
+            Image& frame = map.frames[i];
+            if (!frame.rgba.empty() || frame.width <= 0 || frame.height <= 0) continue;
+            auto found = byName_.find(map.frames.size() == 1 ? map.name : map.name + "_" + std::to_string(i));
+            if (found == byName_.end()) continue;
+            const PixelRect& rect = found->second->rect;
+            Image copy(frame.width, frame.height);
+            for (int row = 0; row < frame.height; ++row)
+                std::copy_n(&image_->rgba[(static_cast<size_t>(rect.y + row) * image_->width + rect.x) * 4],
+                            frame.width * 4, &copy.rgba[static_cast<size_t>(row) * frame.width * 4]);
+            frame.rgba = std::move(copy.rgba);
+        }
+}
+
+// The atlas now holds every frame's pixels; the maps keep only the frames' sizes.
+void SpriteAtlas::LetGoOfFrames() {
+    for (PixelMap& map : sources_)
+        for (Image& frame : map.frames) std::vector<uint8_t>().swap(frame.rgba);
+}
+
 void SpriteAtlas::Bake() {
+    TakeBackFrames();
     std::vector<Placement> placements;
     for (const PixelMap& map : sources_) {
         for (size_t i = 0; i < map.frames.size(); ++i) {
@@ -117,11 +143,10 @@ void SpriteAtlas::Bake() {
     }
     int height = Pack(placements);
     auto image = std::make_shared<Image>(kAtlasWidth, height);
-    auto silhouette = std::make_shared<Image>(kAtlasWidth, height);
+    auto silhouette = std::make_shared<SilhouettePage>(image);
     frames_.clear();
     for (const Placement& p : placements) {
         Blit(*p.frame, *image, p.x, p.y);
-        BlitSilhouette(*p.frame, *silhouette, p.x, p.y);
         Sprite*& sprite = byName_[p.name];
         if (!sprite) sprite = sprites_.emplace_back(std::make_unique<Sprite>()).get();
         sprite->name = p.name;
@@ -129,7 +154,7 @@ void SpriteAtlas::Bake() {
         sprite->pivot = p.map->pivot;
         sprite->pixelsPerUnit = p.map->pixelsPerUnit;
         sprite->texture = image;
-        sprite->silhouette = silhouette;
+        sprite->silhouettePage = silhouette;
     }
     // Frames in order, after packing has shuffled them.
     for (const PixelMap& map : sources_) {
@@ -140,7 +165,7 @@ void SpriteAtlas::Bake() {
                 list.push_back(byName_[map.name + "_" + std::to_string(i)]);
     }
     image_ = image;
-    silhouette_ = silhouette;
+    LetGoOfFrames();
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {

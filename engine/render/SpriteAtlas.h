@@ -14,7 +14,9 @@
 
 namespace qv {
 
-// Every sprite of the game, baked at start into one atlas image (and its flash silhouette).
+// Every sprite of the game, baked at start into one atlas image (and its flash silhouette, made
+// when first needed). Once baked, the atlas holds the pixels only once: an added pixel map's
+// frames are let go and taken back out of the atlas if it is baked again.
 // A pixel map with one frame becomes a sprite of its own name; one with several frames becomes
 // NAME_0, NAME_1, ... and FindFrames(NAME) lists them in order.
 class SpriteAtlas : public EngineSystem {
@@ -51,7 +53,9 @@ private:
     std::unordered_map<std::string, Sprite*> byName_;
     std::unordered_map<std::string, std::vector<const Sprite*>> frames_;
     std::shared_ptr<Image> image_;
-    std::shared_ptr<Image> silhouette_;
+
+    void TakeBackFrames();
+    void LetGoOfFrames();
 };
 
 } // namespace qv

@@ -36,7 +36,7 @@ void SpriteRenderer::Collect(CollectContext& context) {
     command.rotationDegrees = transform().eulerAngles().z;
     command.pivot = sprite_->pivot;
     if (flashMix > 0) {
-        command.silhouette = sprite_->silhouette;
+        command.silhouette = sprite_->Silhouette();
         command.flashColor = material_.GetColor("_FlashColor", Color::white());
         command.flashMix = flashMix;
     }

@@ -49,70 +49,86 @@ FontLibrary::FontLibrary() {
         Log::Error("text: fontconfig found no configuration");
         return;
     }
-    for (const RoleQuery& query : kRoleQueries) {
-        if (AddFace(query.family, query.language, query.shapingScript) < 0) {
-            Log::Error(std::string("text: no font for ") + query.family);
-            return;
-        }
-    }
-    ready_ = true;
+    faces_.resize(std::size(kRoleQueries));
+    charsets_.resize(std::size(kRoleQueries), nullptr);
+    roleLooked_.resize(std::size(kRoleQueries), false);
+    ready_ = FindRole(FaceOf(FontRole::Sans));
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : openFonts_) TTF_CloseFont(font);
-    for (FcCharSet* charset : charsets_) FcCharSetDestroy(charset);
+    for (FcCharSet* charset : charsets_)
+        if (charset) FcCharSetDestroy(charset);
     if (config_) FcConfigDestroy(config_);
     if (ttfStarted_) TTF_Quit();
 }
 
-int FontLibrary::AddFace(const std::string& family, const std::string& language,
-                         const std::string& shapingScript) {
+bool FontLibrary::FindRole(int faceId) const {
+    if (faceId < 0 || static_cast<size_t>(faceId) >= roleLooked_.size()) return true;
+    const auto role = static_cast<size_t>(faceId);
+    if (roleLooked_[role]) return charsets_[role] != nullptr;
+    roleLooked_[role] = true;
+    const RoleQuery& query = kRoleQueries[role];
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family));
     FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
     FcLangSet* languages = FcLangSetCreate();
-    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(query.language));
     FcPatternAddLangSet(pattern, FC_LANG, languages);
     FcLangSetDestroy(languages);
-    int id = AddMatchedFace(pattern, shapingScript);
+    Matched found;
+    bool ok = FindMatch(pattern, query.shapingScript, found);
     FcPatternDestroy(pattern);
-    return id;
+    if (!ok) {
+        Log::Error(std::string("text: no font for ") + query.family);
+        return false;
+    }
+    faces_[role] = std::move(found.face);
+    charsets_[role] = found.charset;
+    return true;
 }
 
-// Matches `pattern` and keeps the result as a new face; -1 when fontconfig finds nothing.
-int FontLibrary::AddMatchedFace(FcPattern* pattern, const std::string& shapingScript) {
+// Matches `pattern`: the face fontconfig picks and a copy of its character set; false when
+// fontconfig finds nothing.
+bool FontLibrary::FindMatch(FcPattern* pattern, const std::string& shapingScript, Matched& out) const {
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config_, pattern, &result);
-    if (!match) return -1;
-    FontFace face;
-    face.file = StringOf(match, FC_FILE);
-    face.family = StringOf(match, FC_FAMILY);
-    FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-    face.shapingScript = shapingScript;
+    if (!match) return false;
+    out.face.file = StringOf(match, FC_FILE);
+    out.face.family = StringOf(match, FC_FAMILY);
+    FcPatternGetInteger(match, FC_INDEX, 0, &out.face.index);
+    out.face.shapingScript = shapingScript;
     FcCharSet* charset = nullptr;
     FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
-    FcCharSet* copy = charset ? FcCharSetCopy(charset) : FcCharSetCreate();
+    out.charset = charset ? FcCharSetCopy(charset) : FcCharSetCreate();
     FcPatternDestroy(match);
-    if (face.file.empty()) {
-        FcCharSetDestroy(copy);
-        return -1;
+    if (out.face.file.empty()) {
+        FcCharSetDestroy(out.charset);
+        out.charset = nullptr;
+        return false;
     }
-    for (size_t i = 0; i < faces_.size(); ++i) {
-        if (faces_[i].file == face.file && faces_[i].index == face.index &&
-            i >= std::size(kRoleQueries)) {
-            FcCharSetDestroy(copy);
+    return true;
+}
+
+// Matches `pattern` and keeps the result as a new face; -1 when fontconfig finds nothing.
+int FontLibrary::AddMatchedFace(FcPattern* pattern, const std::string& shapingScript) {
+    Matched found;
+    if (!FindMatch(pattern, shapingScript, found)) return -1;
+    for (size_t i = std::size(kRoleQueries); i < faces_.size(); ++i) {
+        if (faces_[i].file == found.face.file && faces_[i].index == found.face.index) {
+            FcCharSetDestroy(found.charset);
             return static_cast<int>(i);
         }
     }
-    faces_.push_back(face);
-    charsets_.push_back(copy);
+    faces_.push_back(std::move(found.face));
+    charsets_.push_back(found.charset);
     return static_cast<int>(faces_.size() - 1);
 }
 
 bool FontLibrary::Covers(int faceId, char32_t codepoint) const {
-    if (faceId < 0 || static_cast<size_t>(faceId) >= charsets_.size()) return false;
+    if (faceId < 0 || static_cast<size_t>(faceId) >= charsets_.size() || !FindRole(faceId)) return false;
     return FcCharSetHasChar(charsets_[static_cast<size_t>(faceId)], codepoint);
 }
 
@@ -144,7 +160,8 @@ int FontLibrary::FindFallbackFace(char32_t codepoint) {
 }
 
 TTF_Font* FontLibrary::Font(int faceId, int pixelSize) {
-    if (!ready_ || faceId < 0 || static_cast<size_t>(faceId) >= faces_.size() || pixelSize <= 0)
+    if (!ready_ || faceId < 0 || static_cast<size_t>(faceId) >= faces_.size() || pixelSize <= 0 ||
+        !FindRole(faceId))
         return nullptr;
     auto key = std::make_pair(faceId, pixelSize);
     auto open = openFonts_.find(key);

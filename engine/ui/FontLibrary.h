@@ -31,7 +31,10 @@ struct FontFace {
 };
 
 // Finds fonts through fontconfig and keeps them open per face and pixel size. Faces have
-// stable ids: the roles come first in FontRole order, fallbacks found later follow.
+// stable ids: the roles come first in FontRole order, fallbacks found later follow. The Sans
+// role is found at start (no text is drawn without it); the other roles are looked up the first
+// time a text needs them, since most screens show no other writing system and each look-up
+// costs a start a millisecond or so.
 class FontLibrary : public EngineSystem {
 public:
     FontLibrary();
@@ -44,7 +47,10 @@ public:
 
     bool ready() const { return ready_; }
     int FaceOf(FontRole role) const { return static_cast<int>(role); }
-    const FontFace& face(int faceId) const { return faces_.at(static_cast<size_t>(faceId)); }
+    const FontFace& face(int faceId) const {
+        FindRole(faceId);
+        return faces_.at(static_cast<size_t>(faceId));
+    }
     size_t faceCount() const { return faces_.size(); }
 
     bool Covers(int faceId, char32_t codepoint) const;
@@ -58,16 +64,23 @@ public:
     void OnFrame(FramePhase, const TimeState&) override {}
 
 private:
-    int AddFace(const std::string& family, const std::string& language,
-                const std::string& shapingScript);
+    struct Matched {
+        FontFace face;
+        _FcCharSet* charset = nullptr;
+    };
+    // Looks up a role's face the first time it is asked for; false when it has none.
+    bool FindRole(int faceId) const;
+    bool FindMatch(_FcPattern* pattern, const std::string& shapingScript, Matched& out) const;
     int FindFallbackFace(char32_t codepoint);
     int AddMatchedFace(_FcPattern* pattern, const std::string& shapingScript);
 
     bool ready_ = false;
     bool ttfStarted_ = false;
     _FcConfig* config_ = nullptr;
-    std::vector<FontFace> faces_;
-    std::vector<_FcCharSet*> charsets_;
+    // A role's entries stay empty until it is first looked up (roleLooked_).
+    mutable std::vector<FontFace> faces_;
+    mutable std::vector<_FcCharSet*> charsets_;
+    mutable std::vector<bool> roleLooked_;
     std::unordered_map<char32_t, int> fallbackByCodepoint_;
     std::map<std::pair<int, int>, TTF_Font*> openFonts_;
 };

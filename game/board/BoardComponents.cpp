@@ -123,7 +123,10 @@ void BoardComponents::Register(qv::ComponentRegistry& r) {
         f.ReadTemplate("sandExplosionPrefab", c.sandExplosionPrefab);
     });
     r.Register<CreepSpreading>("CreepSpreading");
-    r.Register<RocketScript>("RocketScript");
+    r.Register<RocketScript>("RocketScript", [](RocketScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("exhaust", c.exhaust);
+        f.ReadObjectRef("shadow", c.shadow);
+    });
     r.Register<CheckShiftResourceChange>("CheckShiftResourceChange", [](CheckShiftResourceChange& c, qv::FieldReader& f) {
         f.ReadObjectRef("normalResource", c.normalResource);
         f.ReadObjectRef("shiftResource", c.shiftResource);

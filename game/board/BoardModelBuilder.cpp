@@ -88,6 +88,8 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
     // As the level settings count them: every tower of a looping tray is 20.
     r.allTowers = level.loopTowers ? 20 : r.sequenceCount;
     r.creepInterface = level.creepInterface;
+    r.finalLevel = level.finalLevel.has_value();
+    r.statuesLit = false;
     r.windX = static_cast<int8_t>(std::trunc(level.windDirection.x));
     r.windY = static_cast<int8_t>(std::trunc(level.windDirection.y));
     r.fields = {};

@@ -38,6 +38,9 @@ public:
     bool Undo();
     // Back to the opening board.
     void Restart();
+    // Whether the final level's statues are lit: the player's progress says so when the level
+    // opens, and the lit final switch then starts the secret ending.
+    void SetStatuesLit(bool lit) { rules_->statuesLit = lit; }
 
 private:
     std::unique_ptr<rules::LevelRules> rules_;

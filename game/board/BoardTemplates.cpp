@@ -37,6 +37,9 @@ bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::s
         {&b.impostorEnergyCrystal, "board/impostor_energy_crystal"},
         {&b.bubbleSmile, "board/bubble_smile"},
         {&b.bubbleCreep, "board/bubble_creep"},
+        {&b.rocket, "board/rocket"},
+        {&b.statue, "board/statue"},
+        {&b.underworld, "board/underworld"},
     };
     auto take = [&](TemplateRef& slot, const std::string& name) {
         slot = library.FindTemplate(name);

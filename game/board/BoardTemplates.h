@@ -26,6 +26,10 @@ struct BoardTemplates {
     std::array<TemplateRef, static_cast<size_t>(rules::PieceKind::Count)> pieces;
     TemplateRef towerCreep, powerUpFlash, waterUpFlash, explosion, impostorEnergyCrystal;
     TemplateRef bubbleSmile, bubbleCreep;
+    // The house that a level marks as the rocket.
+    TemplateRef rocket;
+    // The final level's statues and the hidden structure its secret ending raises.
+    TemplateRef statue, underworld;
 
     // The template names, in the order of the fields above.
     static const std::array<const char*, kTowerTypes>& TowerNames();

@@ -10,6 +10,8 @@
 #include "game/board/HouseScript.h"
 #include "game/board/MineScript.h"
 #include "game/board/RocketScript.h"
+#include "game/board/Stoney.h"
+#include "game/board/StoneySwitchScript.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/board/ToggleRocks.h"
@@ -20,6 +22,7 @@
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
 #include "game/rules/PieceTable.h"
+#include "game/scenes/FinalLevelScript.h"
 
 namespace {
 
@@ -69,6 +72,40 @@ std::unique_ptr<BoardState> MakeModel(const LevelFile& file, const BoardTemplate
         return nullptr;
     }
     return std::make_unique<BoardState>(std::move(levelRules), opening);
+}
+
+// The final level's script beside the board, with its statues and the hidden structure at
+// their world points; none when the level has no final-level part.
+FinalLevelScript* MakeFinalLevel(const LevelFile& level, const BoardTemplates& templates, qv::GameObject* root,
+                                 Building& b, bool& failed) {
+    failed = false;
+    if (!level.finalLevel) return nullptr;
+    qv::GameObject* holder = qv::GameObject::Create("FinalLevel", root);
+    auto* script = holder->AddComponent<FinalLevelScript>();
+    for (size_t k = 0; k < level.finalLevel->statues.size(); ++k) {
+        qv::GameObject* statue = b.Make(templates.statue, holder, "a statue");
+        Stoney* stoney = statue ? statue->GetComponent<Stoney>() : nullptr;
+        if (!stoney) {
+            b.Fail("the statue template has no Stoney");
+            failed = true;
+            return nullptr;
+        }
+        statue->name = "Statue " + std::to_string(k);
+        const qv::Vec2 at = level.finalLevel->statues[k];
+        statue->transform().SetPosition({at.x, at.y, 0});
+        script->ss.emplace_back(stoney);
+    }
+    qv::GameObject* underworld = b.Make(templates.underworld, holder, "the hidden structure");
+    if (!underworld) {
+        failed = true;
+        return nullptr;
+    }
+    const qv::Vec2 at = level.finalLevel->underworld;
+    underworld->transform().SetPosition({at.x, at.y, 0});
+    // Turned over, out of sight under the board, until the secret ending raises it.
+    underworld->transform().SetLocalEulerAngles({0, 0, FinalLevelScript::HIDDEN_TURN});
+    script->underworld = underworld;
+    return script;
 }
 
 } // namespace
@@ -139,11 +176,17 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
         if (const auto& target = level.autoMoveTargets[i])
             settings->autoMoveTargets[i] = cells[target->x][target->y]->GetComponent<Tile>();
 
+    bool finalFailed = false;
+    FinalLevelScript* finalScript = MakeFinalLevel(level, templates, root, b, finalFailed);
+    if (finalFailed) return fail();
+
     for (const LevelFile::Piece& p : level.pieces) {
         qv::GameObject* tile = cells[p.at.x][p.at.y];
         const std::string& k = p.kind;
         const std::optional<rules::PieceKind> kind = rules::PieceTable::Named(k);
         const TemplateRef* tpl = kind ? templates.Piece(*kind, p.type) : nullptr;
+        // A rocket is a house with its own look, exhaust and shadow.
+        if (k == "house" && p.rocket && templates.rocket) tpl = &templates.rocket;
         if (!tpl) {
             b.Fail("unknown piece kind " + k);
             return fail();
@@ -204,6 +247,8 @@ qv::GameObject* LevelBuilder::Build(const LevelFile& level, const BoardTemplates
             if (auto* spreading = piece->GetComponent<CreepSpreading>()) spreading->creepPrefab = *tpl;
         } else if (k == "warp") {
             if (auto* warp = piece->GetComponent<WarpScript>()) warp->warpZoneNumber = p.number;
+        } else if (k == "finalSwitch") {
+            if (auto* sw = piece->GetComponent<StoneySwitchScript>()) sw->finalscript = finalScript;
         }
     }
     for (const LevelFile::Cell& c : level.inactiveTiles) cells[c.x][c.y]->SetActive(false);

@@ -284,6 +284,36 @@ bool ReadPiece(Checker& c, const json& p, const std::string& key, LevelFile::Pie
     return true;
 }
 
+// World points of the final level's pieces stay on the screen around the board.
+constexpr double kMostWorldX = 6, kMostWorldY = 4;
+
+bool ReadWorldPoint(Checker& c, const json& v, const std::string& key, qv::Vec2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        return c.Fail(key, "must be a world point [x, y]");
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!(std::abs(x) <= kMostWorldX) || !(std::abs(y) <= kMostWorldY))
+        return c.Fail(key, "must be [x, y] with x from -6 to 6 and y from -4 to 4");
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+bool ReadFinalLevel(Checker& c, const json& f, LevelFile& level) {
+    if (!f.is_object()) return c.Fail("finalLevel", "must be an object");
+    if (!c.OnlyKeys(f, "finalLevel", {"statues", "underworld"})) return false;
+    LevelFile::FinalLevel read;
+    if (!f.contains("statues")) return c.Fail("finalLevel.statues", "is required");
+    const json& statues = f["statues"];
+    if (!statues.is_array() || statues.size() != LevelFile::FinalLevel::kStatues)
+        return c.Fail("finalLevel.statues", "must be an array of 4 world points [x, y]");
+    for (size_t i = 0; i < statues.size(); ++i)
+        if (!ReadWorldPoint(c, statues[i], "finalLevel.statues[" + std::to_string(i) + "]", read.statues[i]))
+            return false;
+    if (f.contains("underworld") && !ReadWorldPoint(c, f["underworld"], "finalLevel.underworld", read.underworld))
+        return false;
+    level.finalLevel = read;
+    return true;
+}
+
 // A level is a few kilobytes of shallow JSON.
 const qv::JsonLimits kLimits{.maxBytes = 1024 * 1024, .maxDepth = 32};
 
@@ -333,7 +363,7 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::st
         c.Fail("(file)", "must be a JSON object");
         return done();
     }
-    if (!c.OnlyKeys(root, "", {"format", "scene", "settings", "resources", "pieces", "inactiveTiles"}))
+    if (!c.OnlyKeys(root, "", {"format", "scene", "settings", "resources", "pieces", "inactiveTiles", "finalLevel"}))
         return done();
     for (const char* required : {"format", "scene", "settings", "resources"})
         if (!root.contains(required)) {
@@ -391,5 +421,13 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::st
             level.inactiveTiles.push_back(cell);
         }
     }
+    if (root.contains("finalLevel") && !ReadFinalLevel(c, root["finalLevel"], level)) return done();
+    // The final switch starts the secret ending the final-level script plays.
+    if (!level.finalLevel)
+        for (size_t i = 0; i < level.pieces.size(); ++i)
+            if (level.pieces[i].kind == "finalSwitch") {
+                c.Fail("pieces[" + std::to_string(i) + "]", "is a final switch, and the level has no \"finalLevel\"");
+                return done();
+            }
     return level;
 }

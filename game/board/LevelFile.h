@@ -49,6 +49,15 @@ struct LevelFile {
     std::vector<Piece> pieces;
     std::vector<Cell> inactiveTiles;
 
+    // The last level's secret ending: where its statues stand (one for each of the first four
+    // easter levels, in catalogue order) and the hidden structure that rises, as world points.
+    struct FinalLevel {
+        static constexpr size_t kStatues = 4;
+        std::array<qv::Vec2, kStatues> statues{};
+        qv::Vec2 underworld{0.1f, -2.5f};
+    };
+    std::optional<FinalLevel> finalLevel;
+
     // Reads and checks a file; none, with `error` set, when it breaks a rule.
     static std::optional<LevelFile> Read(const std::string& path, std::string& error);
     // Checks JSON text; `name` is the file name used in messages.

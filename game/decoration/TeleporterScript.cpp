@@ -21,10 +21,12 @@ void TeleporterScript::Start() {
     animator->SetInteger("idle", qv::Random::Range(0, 3));
     const int count = static_cast<int>(path.size());
     const int first = qv::Random::Range(0, count);
-    auto pointAt = [&](int i) {
-        const qv::GameObject* p = path[static_cast<size_t>(i % count)].get();
-        return p ? p->transform().position() : transform().position();
-    };
+    // The way points are read before the teleporter moves: points placed below it would move
+    // with it otherwise.
+    std::vector<qv::Vec3> points;
+    points.reserve(path.size());
+    for (const qv::Ref<qv::GameObject>& p : path) points.push_back(p ? p->transform().position() : transform().position());
+    auto pointAt = [&](int i) { return points[static_cast<size_t>(i % count)]; };
     transform().SetPosition(pointAt(first));
     // Each leg's time is drawn once, when the loop is made; the last leg closes the loop.
     qv::SequenceHandle loop = qv::Tweens::NewSequence().SetDelay(qv::Random::Range(0.0f, kStartDelay));

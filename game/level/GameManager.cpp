@@ -47,6 +47,7 @@
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelSounds.h"
 #include "game/level/LevelSplash.h"
+#include "game/level/SwitchCutsceneScript.h"
 #include "game/controls/FullScreenTintScript.h"
 #include "game/controls/ReducedFlashing.h"
 #include "game/scenes/QuitOnDoubleEscape.h"
@@ -387,12 +388,16 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
     LevelMenus::HideOptions(*this);
     LevelMenus::CloseMenu(*this);
 
-    // Step 24: the warp cut-scene. Tinting its mask with the ambient colour comes with the
-    // warps work.
+    // Step 24: the warp cut-scene. The unlock is stored even when there is no cut-scene to
+    // show it, so that the switches stand from now on either way.
     if (IS_PLENAR && LevelWin::ShouldStartWarpCutscene(*this) &&
-        (!LevelProgress::warpSwitchesUnlocked() || forceWarpNotUnlocked) && warpCutscenePrefab) {
-        qv::Object::Instantiate(*warpCutscenePrefab);
+        (!LevelProgress::warpSwitchesUnlocked() || forceWarpNotUnlocked)) {
+        qv::GameObject* cutscene = warpCutscenePrefab ? qv::Object::Instantiate(*warpCutscenePrefab) : nullptr;
         LevelProgress::SetWarpSwitchesUnlocked();
+        auto* script = cutscene ? cutscene->GetComponent<SwitchCutsceneScript>() : nullptr;
+        if (script && script->uiMask)
+            for (auto* sprite : script->uiMask->GetComponentsInChildren<qv::SpriteRenderer>(true))
+                sprite->SetColor(ambientColor);
     }
 
     // Step 25.
@@ -444,7 +449,7 @@ void GameManager::Update() {
         restartButtonLockTimer -= dt * tweenScale;
         if (restartButtonLockTimer <= 0) {
             restartButtonLockTimer = 0;
-            if (firstLockedButton > 1 && !tintShown) SetRestartInteractable(true);
+            if (firstLockedButton > 1 && !tintShown && canDoActions) SetRestartInteractable(true);
         }
     }
 
@@ -653,6 +658,13 @@ void GameManager::Reset() {
         towerButton->ReturnTower();
         towerButton->Lock();
     }
+}
+
+void GameManager::LeaveLevel() {
+    canDoActions = false;
+    preparedScene = false;
+    levelResume.LevelWon();
+    SetRestartInteractable(false);
 }
 
 void GameManager::SetRestartInteractable(bool interactable) {

@@ -225,6 +225,9 @@ public:
     void TakeLevelSettings();
     // Records and builds a tower dropped on `tile`, and starts its turn.
     void TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, Tile& tile);
+    // The level is left by another road than its win (the final level's secret ending): no more
+    // towers, undo or restart, no win sequence, and no turn history kept for a later start.
+    void LeaveLevel();
     // A dragged tower went back: the tray offers it again.
     void ReturnTower();
     void ScreenShake(float amount);

@@ -38,6 +38,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelPackButtonScript.h"
 #include "game/level/LevelSelectMenu.h"
+#include "game/level/WarpZoneDoneAnimScript.h"
 #include "game/platform/DesktopRatingDialog.h"
 #include "game/progress/SaveControl.h"
 
@@ -345,8 +346,8 @@ void LevelCompletion::EveryWinFrame(GameManager& gm) {
     // 1.
     if (gm.timer > WIN_SOUND_TIME && !gm.playedWin && !lastLevel) {
         if (gm.warpzone && gm.warpdoneanim) {
-            // The warps work plays the done animation (WarpZoneDoneAnimScript::Do) on it.
             gm.warpdoneanim->SetActive(true);
+            if (auto* badge = gm.warpdoneanim->GetComponent<WarpZoneDoneAnimScript>()) badge->Do();
         }
         gm.playedWin = true;
         CompletionSounds::PlayWinLevel();
@@ -554,7 +555,10 @@ void LevelCompletion::NextScene(GameManager& gm, bool wonLvl, bool /*warpzone*/)
         return;
     }
 
-    if (!last || gm.currentLvl != last->levelNum) {
+    // The final level, behind the finale buttons, comes after the whole campaign: won, it
+    // ends on the end screen as the last main level does, whatever its number.
+    const bool finalLevel = app && app->final && scene == app->final->GetSceneName();
+    if (!finalLevel && (!last || gm.currentLvl != last->levelNum)) {
         if (GameManager::IS_MOBILE) OfferRating(gm);
         LevelData* next = nullptr;
         if (main) {
@@ -576,6 +580,7 @@ void LevelCompletion::NextScene(GameManager& gm, bool wonLvl, bool /*warpzone*/)
     }
 
     if (!wonLvl) return;
+    if (last) gm.currentLvl = last->levelNum;
     gm.currentLvl += 1;
     CompletionSounds::VolumeMusic(1);
     musicVolume = 1;

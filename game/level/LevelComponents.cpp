@@ -14,6 +14,8 @@
 #include "game/level/HouseBuildingManager.h"
 #include "game/level/HouseGoalScript.h"
 #include "game/level/Hint.h"
+#include "game/level/SwitchCutsceneScript.h"
+#include "game/level/WarpZoneDoneAnimScript.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -83,6 +85,13 @@ void ReadGameManager(GameManager& c, qv::FieldReader& f) {
 
 void LevelComponents::Register(qv::ComponentRegistry& r) {
     r.Register<GameManager>("GameManager", ReadGameManager);
+    r.Register<WarpZoneDoneAnimScript>("WarpZoneDoneAnimScript");
+    r.Register<SwitchCutsceneScript>("SwitchCutsceneScript", [](SwitchCutsceneScript& c, qv::FieldReader& f) {
+        f.ReadObjectRef("tilesets", c.tilesets);
+        f.ReadObjectRef("director", c.director);
+        f.ReadObjectRef("uiMask", c.uiMask);
+        f.Read("shouldStartCutscene", c.shouldStartCutscene);
+    });
     r.Register<houseBuildingManager>("houseBuildingManager", [](houseBuildingManager& c, qv::FieldReader& f) {
         f.ReadComponentRef("houseGoals", c.houseGoals);
     });

@@ -56,7 +56,8 @@ PlaceTower::Refusal PlaceTower::FromModel(rules::Refusal refusal) {
     case rules::Refusal::EnemyInRange: return Refusal::EnemyCrystal;
     case rules::Refusal::NothingOffered:
     case rules::Refusal::LevelWon:
-    case rules::Refusal::WarpTaken: return Refusal::NotOffered;
+    case rules::Refusal::WarpTaken:
+    case rules::Refusal::EndingStarted: return Refusal::NotOffered;
     }
     return Refusal::NotOffered;
 }

@@ -99,4 +99,11 @@ bool Board::IsWon() const {
     return true;
 }
 
+bool Board::SecretEndingStarted() const {
+    if (!level || !level->finalLevel || !level->statuesLit) return false;
+    for (const Cell& c : cells)
+        if (c.Has(PieceKind::FinalSwitch) && (c.flags & StoneLit)) return true;
+    return false;
+}
+
 } // namespace rules

@@ -131,6 +131,11 @@ struct Board {
     // The tower type the tray offers now, or kNone when none is left.
     int Offered() const;
     bool IsWon() const;
+    // The lit final switch has started the secret ending: the level is left for the end
+    // screen, won or not, and no move follows.
+    bool SecretEndingStarted() const;
+    // The level is over, by its win or by the secret ending.
+    bool IsOver() const { return IsWon() || SecretEndingStarted(); }
 
     bool operator==(const Board&) const = default;
 };

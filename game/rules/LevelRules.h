@@ -62,6 +62,12 @@ struct LevelRules {
     bool creepInterface = false;
     int8_t windX = 0, windY = 0;
 
+    // The level holds the final-level script, so its final switch can start the secret ending;
+    // it does once every statue is lit (every easter stone of the campaign found), which the
+    // player's progress decides, not the level.
+    bool finalLevel = false;
+    bool statuesLit = false;
+
     // Spread time of a player's tower over fewer than 5 cells and over 5 or more.
     float delayPowerFx = 0.6f;
     float delayPowerLargeFx = 1.2f;

@@ -12,6 +12,7 @@ const char* ReasonOf(Refusal refusal) {
     case Refusal::NothingOffered: return "the tray has no tower left";
     case Refusal::LevelWon: return "the level is won";
     case Refusal::WarpTaken: return "a warp took the tower: the level is being left";
+    case Refusal::EndingStarted: return "the secret ending has begun: the level is being left";
     }
     return "";
 }

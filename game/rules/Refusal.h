@@ -16,6 +16,7 @@ enum class Refusal : uint8_t {
     NothingOffered, // the tray has no tower left
     LevelWon,       // the level is won: no more moves
     WarpTaken,      // a warp took the last tower: the level is being left
+    EndingStarted,  // the final switch started the secret ending: the level is being left
 };
 
 // The outcome of checking a placement: the refusal, the cell it concerns, and for R4 the

@@ -50,6 +50,10 @@ CheckResult Rules::Check(const Board& board, const Placement& move) {
         result.refusal = Refusal::WarpTaken;
         return result;
     }
+    if (board.SecretEndingStarted()) {
+        result.refusal = Refusal::EndingStarted;
+        return result;
+    }
     const int type = board.Offered();
     if (type == Board::kNone || type >= board.level->towerKindCount) {
         result.refusal = Refusal::NothingOffered;

@@ -51,20 +51,16 @@ std::string ChangeSceneAsync::HalfPlayedLevelScene() {
     PlayedMoves history;
     std::string problem;
     if (file.Read(history, problem) != PlayedMovesFile::ReadResult::Read || history.moves.empty()) return {};
-    // Only a main-campaign level opens by its name alone; a pack or warp level is reached
-    // through its menu or entrance, and its history waits for that.
-    App* app = App::Inst();
-    LevelList* main = app ? app->mainLevels() : nullptr;
-    if (!main) return {};
-    for (const LevelData* level : main->GetNormalLevels())
-        if (level && level->GetSceneName() == history.scene) return history.scene;
-    return {};
+    // A main level opens by its name; a pack or warp level opens as if reached its own way
+    // (GameStart::ArriveAt), once the level controller has come in beside it.
+    return GameStart::ArriveAt(nullptr, history.scene) ? history.scene : std::string();
 }
 
 void ChangeSceneAsync::Start() {
     if (AndroidTvChecker::IsAndroidOrFireTv()) ScreenMode::AtLeast600OnTv();
     if (sceneToLoad == "last") {
         sceneToLoad = HalfPlayedLevelScene();
+        resuming_ = !sceneToLoad.empty();
         if (sceneToLoad.empty()) sceneToLoad = LastLevelScene();
         qv::Log::Info("Loading scene " + sceneToLoad);
     }
@@ -89,8 +85,12 @@ void ChangeSceneAsync::Update() {
         // The level scene replaces this one at the end of the frame; the persistent game
         // scene comes in beside it then, so that the level controller prepares the level.
         std::shared_ptr<qv::AsyncOperation> operation = operation_;
-        operation->completed.Add([] {
-            if (!GameManager::instance) qv::Engine::Current().scenes.LoadSceneNow(GameStart::kGameScene, qv::LoadSceneMode::Additive);
+        operation->completed.Add([scene = resuming_ ? sceneToLoad : std::string()] {
+            if (GameManager::instance) return;
+            qv::Engine::Current().scenes.LoadSceneNow(GameStart::kGameScene, qv::LoadSceneMode::Additive);
+            // Before the controller's first preparation: a resumed pack or warp level is then
+            // played, stored and left as the level it is.
+            if (!scene.empty() && GameManager::instance) GameStart::ArriveAt(GameManager::instance.get(), scene);
         });
     }
 }

@@ -26,8 +26,8 @@ public:
     // The scene name "last" stands for: the normal level at the stored last won level, or the
     // first normal level when that is past the build's levels or there is no such level.
     static std::string LastLevelScene();
-    // The main level left half-played, whose turn history the data folder keeps; empty when
-    // there is none.
+    // The level left half-played (a main, pack or warp level), whose turn history the data
+    // folder keeps; empty when there is none.
     static std::string HalfPlayedLevelScene();
 
     void Start() override;
@@ -40,4 +40,6 @@ private:
     float progress_ = 0;
     std::shared_ptr<qv::AsyncOperation> operation_;
     bool activated_ = false;
+    // The scene to load is a level left half-played, which goes on where it was.
+    bool resuming_ = false;
 };

@@ -5,7 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/BoardState.h"
 #include "game/board/Stoney.h"
+#include "game/board/Tileset.h"
 #include "game/content/App.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
@@ -35,11 +37,16 @@ void FinalLevelScript::Start() {
         }
     }
     allDone = lit == STATUES;
+    // The board model plays the same ending: with every statue lit, its final switch ends the level.
+    if (auto* board = qv::GameObject::FindObjectOfType<Tileset>(); board && board->model)
+        board->model->SetStatuesLit(allDone);
 }
 
 void FinalLevelScript::GoPlay() {
     if (!allDone || playing_) return;
     playing_ = true;
+    // The level is being left: a win found now moves on no further than this ending's end screen.
+    if (GameManager* gm = GameManager::instance.get()) gm->LeaveLevel();
     Sounds::PlayPyramidMove();
     Invoke("PyramidDone", DONE_SOUND_DELAY, [] { Sounds::PlayPyramidDone(); });
     if (auto* animator = gameObject().GetComponent<qv::Animator>()) animator->SetBool("done", true);

@@ -17,6 +17,8 @@ public:
     static constexpr float RISE_TIME = 3.5f;
     static constexpr float DONE_SOUND_DELAY = 1.5f;
     static constexpr float WHITE_TIME = 2.0f;
+    // How the hidden structure lies until it rises (degrees about the view axis).
+    static constexpr float HIDDEN_TURN = 180.0f;
 
     std::vector<qv::Ref<Stoney>> ss;
     qv::Ref<qv::GameObject> underworld;

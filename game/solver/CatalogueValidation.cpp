@@ -49,6 +49,33 @@ bool WinsInTheScene(const CatalogueValidation::Options& options, const std::stri
     return simulator.State("").value("won", false);
 }
 
+// The final level must also open its secret ending to a player whose statues are all lit, and
+// the way to it kept beside the level must still be the shortest.
+void SearchSecretEnding(SolvableLevel& level, Entry& entry) {
+    level.rules.statuesLit = true;
+    Solver::Options search;
+    search.goal = Solver::Options::Goal::SecretEnding;
+    const Solver::Result result = Solver::Solve(level.opening, search);
+    level.rules.statuesLit = false;
+    if (!result.solved) {
+        entry.verdict = result.exhausted ? "has no way to its secret ending" : "no way to its secret ending found within the search's limit";
+        return;
+    }
+    entry.figures += ", secret ending in " + std::to_string(result.cells.size());
+    const fs::path stored = StoredSolution::SecretPathFor(entry.file);
+    if (!fs::exists(stored)) return;
+    std::string error;
+    std::optional<std::vector<int>> cells = StoredSolution::Read(stored, error);
+    if (!cells) {
+        entry.verdict = error;
+        return;
+    }
+    level.rules.statuesLit = true;
+    const std::string why = StoredSolution::CheckSecretEnding(level.opening, *cells, result.cells.size());
+    level.rules.statuesLit = false;
+    if (!why.empty()) entry.verdict = "its stored way to the secret ending " + stored.string() + " " + why;
+}
+
 // The board model's verdict on one level file: its figures, its shortest win, and why it fails
 // if it does. Touches no engine object, so levels are searched side by side.
 void SearchLevel(const rules::LevelRules& towers, Entry& entry) {
@@ -85,9 +112,12 @@ void SearchLevel(const rules::LevelRules& towers, Entry& entry) {
             entry.verdict = error;
             return;
         }
-        if (std::string why = StoredSolution::Check(level->opening, *cells, result.cells.size()); !why.empty())
+        if (std::string why = StoredSolution::Check(level->opening, *cells, result.cells.size()); !why.empty()) {
             entry.verdict = "its stored solution " + stored.string() + " " + why;
+            return;
+        }
     }
+    if (level->rules.finalLevel) SearchSecretEnding(*level, entry);
 }
 
 // Searches every level entry, on `jobs` threads.

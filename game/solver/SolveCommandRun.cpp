@@ -30,12 +30,21 @@ int SolveCommandRun::Run(const Options& options, std::ostream& out, std::ostream
 
     Solver::Options search;
     search.allShortest = options.all || options.firstMoves;
+    if (options.secretEnding) {
+        if (!level->rules.finalLevel) {
+            err << "quorvane solve: " << options.levelFile << " has no final-level part (\"finalLevel\"), so no secret ending\n";
+            return 2;
+        }
+        level->rules.statuesLit = true;
+        search.goal = Solver::Options::Goal::SecretEnding;
+    }
     const auto begin = std::chrono::steady_clock::now();
     Solver::Result result = Solver::Solve(level->opening, search);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     if (options.store && result.solved) {
-        const std::filesystem::path file = StoredSolution::PathFor(options.levelFile);
+        const std::filesystem::path file = options.secretEnding ? StoredSolution::SecretPathFor(options.levelFile)
+                                                                : StoredSolution::PathFor(options.levelFile);
         if (!StoredSolution::Write(file, level->file.scene, result.cells, error)) {
             err << "quorvane solve: " << error << "\n";
             return 2;

@@ -18,6 +18,9 @@ public:
         bool firstMoves = false; // count the first placements that begin a shortest win
         bool widths = false;     // the boards first reached at each depth
         bool store = false;      // keep the win in solutions/NAME.json beside the level
+        // On the final level: search the shortest way to the secret ending, as a player with
+        // every statue lit plays it (stored as solutions/NAME-secret.json).
+        bool secretEnding = false;
     };
 
     static int Run(const Options& options, std::ostream& out, std::ostream& err);

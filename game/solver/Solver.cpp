@@ -81,7 +81,7 @@ public:
         seen_.emplace(KeyOf(start), 0);
         result_.states = 1;
         result_.widths.push_back(1);
-        if (start.IsWon()) {
+        if (Reached(start)) {
             result_.solved = true;
             won_.push_back(0);
             Finish();
@@ -109,6 +109,10 @@ public:
     }
 
 private:
+    bool Reached(const Board& board) const {
+        return options_.goal == Solver::Options::Goal::SecretEnding ? board.SecretEndingStarted() : board.IsWon();
+    }
+
     // Plays every placement from one board of the layer; false when the state limit is reached.
     bool Expand(const Board& from, int32_t at, uint8_t depth, size_t nextBegin, std::vector<Board>& next) {
         for (int cell : Solver::Moves(from)) {
@@ -122,7 +126,7 @@ private:
             }
             nodes_.push_back({at, static_cast<int8_t>(cell), depth});
             ++result_.states;
-            if (board.IsWon()) {
+            if (Reached(board)) {
                 won_.push_back(found->second);
                 if (!options_.allShortest) return true;
             } else {
@@ -214,7 +218,7 @@ private:
 
 std::vector<int> Solver::Moves(const Board& board) {
     std::vector<int> moves;
-    if (board.enteredWarp != Board::kNone) return moves;
+    if (board.enteredWarp != Board::kNone || board.SecretEndingStarted()) return moves;
     for (int cell = 0; cell < Board::kCells; ++cell)
         if (!rules::Rules::Check(board, {Board::X(cell), Board::Y(cell)})) moves.push_back(cell);
     return moves;

@@ -19,6 +19,10 @@ public:
         // moves that begin one; otherwise stop at the first win found.
         bool allShortest = false;
         size_t keepSolutions = 100; // shortest solutions listed at most (all are counted)
+        // What a solution reaches: the level's win, or (on the final level, with every statue
+        // lit) the secret ending that the lit final switch starts.
+        enum class Goal : uint8_t { Win, SecretEnding };
+        Goal goal = Goal::Win;
     };
 
     struct Result {
@@ -40,7 +44,7 @@ public:
     static Result Solve(const rules::Board& start, uint64_t stateLimit = kStateLimit);
     // Placements as a sim action string: "place 2 1; place 0 3".
     static std::string ActionsOf(const std::vector<int>& cells);
-    // The placements a board allows now, by cell index (a board that is won or left through a
-    // warp allows none).
+    // The placements a board allows now, by cell index (a board that is won, or left through a
+    // warp or the secret ending, allows none).
     static std::vector<int> Moves(const rules::Board& board);
 };

@@ -15,6 +15,10 @@ fs::path StoredSolution::PathFor(const fs::path& levelFile) {
     return levelFile.parent_path().parent_path() / "solutions" / levelFile.filename();
 }
 
+fs::path StoredSolution::SecretPathFor(const fs::path& levelFile) {
+    return levelFile.parent_path().parent_path() / "solutions" / (levelFile.stem().string() + "-secret.json");
+}
+
 bool StoredSolution::Write(const fs::path& file, const std::string& scene, const std::vector<int>& cells,
                            std::string& error) {
     std::error_code ec;
@@ -83,21 +87,49 @@ std::optional<std::vector<int>> StoredSolution::Read(const fs::path& file, std::
     return cells;
 }
 
-std::string StoredSolution::Check(const rules::Board& opening, const std::vector<int>& cells, size_t shortest) {
+namespace {
+
+// What a kept solution must reach, in the words of its verdicts.
+struct Goal {
+    bool (*reached)(const rules::Board&);
+    const char* reachedAfter;  // "is won after 1 of its 2 placements"
+    const char* noLonger;      // "no longer wins: ..."
+    const char* notReached;    // "... the level is not won after its 2 placements"
+    const char* nowReach;      // "... where 1 now win"
+};
+
+std::string CheckReaching(const rules::Board& opening, const std::vector<int>& cells, size_t shortest, const Goal& goal) {
     rules::Board board = opening;
     for (size_t i = 0; i < cells.size(); ++i) {
         const rules::Placement move{rules::Board::X(cells[i]), rules::Board::Y(cells[i])};
-        if (board.IsWon()) return "is won after " + std::to_string(i) + " of its " + std::to_string(cells.size()) +
-                                  " placements, so it is no longer shortest";
+        if (goal.reached(board))
+            return std::string(goal.reachedAfter) + " " + std::to_string(i) + " of its " + std::to_string(cells.size()) +
+                   " placements, so it is no longer shortest";
         if (rules::CheckResult refused = rules::Rules::Check(board, move))
-            return "no longer wins: placement " + std::to_string(i + 1) + " (" + Solver::ActionsOf({cells[i]}) +
-                   ") is refused: " + refused.Reason();
+            return std::string(goal.noLonger) + ": placement " + std::to_string(i + 1) + " (" +
+                   Solver::ActionsOf({cells[i]}) + ") is refused: " + refused.Reason();
         board = rules::Rules::Play(board, move);
     }
-    if (!board.IsWon()) return "no longer wins: the level is not won after its " + std::to_string(cells.size()) +
-                               " placements";
+    if (!goal.reached(board))
+        return std::string(goal.noLonger) + ": " + goal.notReached + " " + std::to_string(cells.size()) + " placements";
     if (cells.size() > shortest)
         return "is no longer shortest: " + std::to_string(cells.size()) + " placements, where " +
-               std::to_string(shortest) + " now win";
+               std::to_string(shortest) + " " + goal.nowReach;
     return "";
+}
+
+} // namespace
+
+std::string StoredSolution::Check(const rules::Board& opening, const std::vector<int>& cells, size_t shortest) {
+    static const Goal win{[](const rules::Board& b) { return b.IsWon(); }, "is won after", "no longer wins",
+                          "the level is not won after its", "now win"};
+    return CheckReaching(opening, cells, shortest, win);
+}
+
+std::string StoredSolution::CheckSecretEnding(const rules::Board& opening, const std::vector<int>& cells,
+                                              size_t shortest) {
+    static const Goal secret{[](const rules::Board& b) { return b.SecretEndingStarted(); },
+                             "reaches the secret ending after", "no longer reaches the secret ending",
+                             "it has not begun after its", "now reach it"};
+    return CheckReaching(opening, cells, shortest, secret);
 }

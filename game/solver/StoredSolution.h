@@ -15,6 +15,8 @@ class StoredSolution {
 public:
     // Where the solution of the level file `levelFile` is kept.
     static std::filesystem::path PathFor(const std::filesystem::path& levelFile);
+    // Where the final level's shortest way to its secret ending is kept: solutions/NAME-secret.json.
+    static std::filesystem::path SecretPathFor(const std::filesystem::path& levelFile);
     // Writes the file (and its folder); false, with `error` naming the file, when it cannot.
     static bool Write(const std::filesystem::path& file, const std::string& scene, const std::vector<int>& cells,
                       std::string& error);
@@ -24,4 +26,7 @@ public:
     // Whether `cells` played from `opening` still win, in no more placements than `shortest`:
     // empty when they do, else why not.
     static std::string Check(const rules::Board& opening, const std::vector<int>& cells, size_t shortest);
+    // The same for the final level's way to its secret ending, from an opening whose statues are
+    // all lit: whether `cells` still start it, in no more placements than `shortest`.
+    static std::string CheckSecretEnding(const rules::Board& opening, const std::vector<int>& cells, size_t shortest);
 };

@@ -74,4 +74,59 @@ TEST(SimEndingsTest, TheEndScreenComesAfterTheLastLevelAndEnterGoesBackToTheFirs
     fs::remove_all(data);
 }
 
+// The shipped game's final level: its statues light for the easter stones found in the
+// campaign, and only with all four does its lit final switch open the secret ending (the level
+// takes no more moves and the end screen follows); winning it ends on the end screen either way.
+TEST(SimEndingsTest, TheFinalLevelsSecretEndingOpensOnlyWithEveryEasterStoneFound) {
+    auto play = [](const fs::path& data, const std::string& scene, const std::string& actions) {
+        Result r = Sim({"--scene", scene, "--data-dir", data.string(), "--progress", "--log", "--actions", actions});
+        EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+        return r.lines.size() == 1 ? r.lines[0] : Json::object();
+    };
+    // The moves that find each easter level's stone, in catalogue order (the stone counts at once).
+    const std::pair<const char*, const char*> finds[] = {
+        {"LVL3", "place 2 1; place 2 2"}, {"LVL6", "place 2 1; place 1 2"}, {"LVL9", "place 0 0"}, {"LVL13", "place 4 0"}};
+    const fs::path none = Scratch("final-none"), three = Scratch("final-three"), all = Scratch("final-all");
+    for (int k = 0; k < 3; ++k) play(three, finds[k].first, finds[k].second);
+    fs::copy(three, all, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const Json found = play(all, finds[3].first, finds[3].second);
+    ASSERT_EQ(found["progress"]["eastersFound"], Json::parse("[3, 6, 9, 13]"));
+
+    const std::string secret = "place 1 0; place 1 2", win = "place 3 0; place 1 0; place 1 1";
+    struct Case {
+        const char* name;
+        const fs::path* found;
+        std::string actions;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"nothing found: the switch only lights", &none, secret + "; wait 8", "FINAL"},
+        {"three found: the switch only lights", &three, secret + "; wait 8", "FINAL"},
+        {"all found: the switch opens the secret ending, and undo is refused", &all, secret + "; undo; wait 8", "END"},
+        {"nothing found: the win ends on the end screen", &none, win + "; wait 8", "END"},
+        {"all found: the win that passes by the switch ends there too", &all, win + "; wait 8", "END"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case plays on its own copy, so that a level left half-played does not resume in the next.
+        const fs::path data = Scratch("final-case-" + std::to_string(run++));
+        fs::copy(*c.found, data, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const Json state = play(data, "FINAL", c.actions);
+        EXPECT_EQ(state["scene"], c.scene);
+        if (std::string(c.scene) == "FINAL") {
+            EXPECT_FALSE(state["won"]);
+            EXPECT_EQ(state["offered"], 2) << "the level goes on: the side tower is offered";
+            EXPECT_EQ(state["built"], 2);
+        }
+        size_t ends = 0;
+        for (const auto& l : state["log"]) ends += l == "Preparing scene 'END'";
+        EXPECT_EQ(ends, std::string(c.scene) == "END" ? 1u : 0u) << "the end screen is loaded once";
+        EXPECT_EQ(fs::exists(data / "turn-history.json"), std::string(c.scene) == "FINAL")
+            << "a level left by either ending is not resumed at the next start";
+        fs::remove_all(data);
+    }
+    for (const fs::path* p : {&none, &three, &all}) fs::remove_all(*p);
+}
+
 } // namespace

@@ -137,4 +137,29 @@ TEST(SolveCommandTest, StoresTheWinBesideTheLevel) {
     simrun::fs::remove_all(folder);
 }
 
+// On the final level the search can aim at the secret ending instead: the shortest way to light
+// the final switch with every statue lit, kept beside the level as NAME-secret.json; a level
+// without a final-level part has no secret ending to look for.
+TEST(SolveCommandTest, FindsAndStoresTheFinalLevelsWayToItsSecretEnding) {
+    simrun::fs::path folder = simrun::Scratch("solve-secret");
+    simrun::fs::create_directories(folder / "levels");
+    simrun::fs::copy_file(simrun::fs::path(QUORVANE_ASSETS) / "levels" / "FINAL.json", folder / "levels" / "FINAL.json");
+    const std::string level = (folder / "levels" / "FINAL.json").string();
+    simrun::Result win = simrun::Quorvane("solve", {"--level", level});
+    ASSERT_EQ(win.status, 0) << win.err;
+    EXPECT_EQ(win.out, "place 3 0; place 1 0; place 1 1\n");
+    simrun::Result secret = simrun::Quorvane("solve", {"--level", level, "--secret-ending", "--store"});
+    ASSERT_EQ(secret.status, 0) << secret.err;
+    EXPECT_EQ(secret.out, "place 1 0; place 1 2\n");
+    std::ifstream stored(folder / "solutions" / "FINAL-secret.json");
+    ASSERT_TRUE(stored) << "no solutions/FINAL-secret.json beside the levels folder";
+    EXPECT_EQ(Json::parse(stored)["actions"], "place 1 0; place 1 2");
+    EXPECT_FALSE(simrun::fs::exists(folder / "solutions" / "FINAL.json")) << "the win's file is not touched";
+
+    simrun::Result none = simrun::Quorvane("solve", {"--scene", "LVL0", "--secret-ending"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no final-level part"), std::string::npos) << none.err;
+    simrun::fs::remove_all(folder);
+}
+
 } // namespace

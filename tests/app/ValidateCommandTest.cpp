@@ -42,12 +42,24 @@ TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
     // The house stands on an energy field, so it is powered as the level opens.
     level("WonAtOnce", R"(". . . . .", ". . . . .", ". E E . .", ". . . . .")",
           R"([{"kind": "house", "at": [1, 1], "needs": [1]}])");
+    // Two final levels: Sealed's final switch stands where no power reaches, so it has no secret
+    // ending; Detour's is lit by the winning arc, and the way to it kept beside it is refused.
+    auto finalLevel = [&](const std::string& scene, const std::string& at) {
+        std::ofstream(folder / "levels" / (scene + ".json"))
+            << R"({"format": 1, "scene": ")" << scene << R"(", "settings": {"towers": [0]}, "resources": [)" << plain
+            << R"(], "pieces": [{"kind": "house", "at": [1, 1], "needs": [1]}, {"kind": "finalSwitch", "at": )" << at
+            << R"(}], "finalLevel": {"statues": [[-2, 2.3], [-1, 2.3], [1, 2.3], [2, 2.3]]}})";
+    };
+    finalLevel("Sealed", "[4, 3]");
+    finalLevel("Detour", "[3, 1]");
+    std::ofstream(folder / "solutions" / "Detour-secret.json") << R"({"format": 1, "actions": "place 0 0"})";
     std::ofstream(folder / "catalogue.json") << R"({"format": 1,
       "levels": {"Good": {"levelNum": 0, "sceneName": "Good"}, "NoWin": {"levelNum": 1, "sceneName": "NoWin"},
                  "NoHouse": {"levelNum": 2, "sceneName": "NoHouse"}, "WonAtOnce": {"levelNum": 3, "sceneName": "WonAtOnce"},
                  "Lost": {"levelNum": 4, "sceneName": "Lost"}, "Moved": {"levelNum": 5, "sceneName": "Moved"},
-                 "Shortened": {"levelNum": 6, "sceneName": "Shortened"}},
-      "lists": {"main": ["Good", "NoWin", "NoHouse", "WonAtOnce", "Lost", "Moved", "Shortened"]},
+                 "Shortened": {"levelNum": 6, "sceneName": "Shortened"}, "Sealed": {"levelNum": 7, "sceneName": "Sealed"},
+                 "Detour": {"levelNum": 8, "sceneName": "Detour"}},
+      "lists": {"main": ["Good", "NoWin", "NoHouse", "WonAtOnce", "Lost", "Moved", "Shortened", "Sealed", "Detour"]},
       "build": {"mainLevelList": "main"}, "app": {}})";
     simrun::Result r = simrun::Quorvane(
         "validate", {"--catalogue", (folder / "catalogue.json").string(), "--levels", (folder / "levels").string()});
@@ -67,7 +79,15 @@ TEST(ValidateCommandTest, NamesEveryLevelThatFails) {
                          solutions + "/Shortened.json is won after 1 of its 2 placements"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("validate: 6 of 7 entries fail: Lost Moved NoHouse NoWin Shortened WonAtOnce"),
+    EXPECT_NE(r.out.find("Sealed: 1 towers, 2 states, shortest 1, winning first moves 1: FAILS: has no way to its secret ending"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Detour: 1 towers, 2 states, shortest 1, winning first moves 1, secret ending in 1: FAILS: its stored way "
+                         "to the secret ending " + solutions + "/Detour-secret.json no longer reaches the secret ending: "
+                         "placement 1 (place 0 0) is refused"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("validate: 8 of 9 entries fail: Detour Lost Moved NoHouse NoWin Sealed Shortened WonAtOnce"),
               std::string::npos)
         << r.out;
     // Searched on three threads, the report is the same, line for line.

@@ -147,8 +147,11 @@ TEST_F(MusicTest, SilentClipKeepsTheRenderedLengthAndLoop) {
         EXPECT_EQ(silent->frameCount(), heard->frameCount());
         EXPECT_EQ(silent->loopStart(), heard->loopStart());
         EXPECT_EQ(silent->loopEnd(), heard->loopEnd());
+        ASSERT_NE(silent->stream(), nullptr);
+        std::vector<float> frames(2 * static_cast<size_t>(silent->frameCount()), 1.0f);
+        ASSERT_TRUE(silent->stream()->Read(0, static_cast<int>(silent->frameCount()), frames.data()));
         float peak = 0;
-        for (float sample : silent->samples()) peak = std::max(peak, std::abs(sample));
+        for (float sample : frames) peak = std::max(peak, std::abs(sample));
         EXPECT_EQ(peak, 0.0f);
     }
 }

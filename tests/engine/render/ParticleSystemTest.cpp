@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"
@@ -135,6 +137,80 @@ TEST(ParticleDrawing, EachParticleIsOneSquareOnItsLayer) {
         EXPECT_FLOAT_EQ(item.command.rect.width, 0.2f);
         EXPECT_FLOAT_EQ(item.command.rect.height, 0.2f);
     }
+}
+
+// With sprites each particle draws one of them, at a whole multiple of the sprite's own size
+// (never a smeared in-between), tinted by its colour.
+TEST(ParticleDrawing, SpriteParticlesDrawWholeMultiplesOfTheirSprite) {
+    ParticleScene scene;
+    const Sprite* flake = scene.SolidSprite("flake", Color::white(), 3); // 0.3 units wide
+    ParticleSystem& particles = scene.MakeSystem();
+    particles.Stop();
+    particles.sprites = {flake};
+    particles.startColor = {1, 1, 1, 0.5f};
+    particles.fadeOut = false;
+    struct Case {
+        float size, drawn;
+    };
+    for (Case c : {Case{0.1f, 0.3f}, Case{0.4f, 0.3f}, Case{0.5f, 0.6f}, Case{0.95f, 0.9f}}) {
+        SCOPED_TRACE(c.size);
+        particles.Clear();
+        particles.startSizeMin = particles.startSizeMax = c.size;
+        particles.Emit(1);
+        scene.render().RenderFrame();
+        const auto& items = scene.render().lastQueue().items();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].command.texture, flake->texture);
+        EXPECT_NEAR(items[0].command.rect.width, c.drawn, 1e-5);
+        EXPECT_NEAR(items[0].command.rect.height, c.drawn, 1e-5);
+        EXPECT_NEAR(items[0].command.rect.x + c.drawn / 2, 1, 1e-5) << "centred on the particle";
+        EXPECT_FLOAT_EQ(items[0].command.color.a, 0.5f);
+    }
+}
+
+// Born anywhere in the box round the object; a prewarmed system starts as if it had run one
+// lifetime already; the fade begins at its share of the life.
+TEST(ParticleMotion, BoxBirthPrewarmAndLateFade) {
+    ParticleScene scene;
+    ParticleSystem& particles = scene.MakeSystem();
+    particles.Stop();
+    particles.shapeSize = {4, 2};
+    particles.startVelocityMin = particles.startVelocityMax = {0, 0};
+    particles.Emit(200);
+    float minX = 99, maxX = -99, minY = 99, maxY = -99;
+    for (const ParticleSystem::Particle& p : particles.particles()) {
+        minX = std::min(minX, p.position.x), maxX = std::max(maxX, p.position.x);
+        minY = std::min(minY, p.position.y), maxY = std::max(maxY, p.position.y);
+    }
+    EXPECT_GE(minX, 1 - 2.0f);
+    EXPECT_LE(maxX, 1 + 2.0f);
+    EXPECT_GE(minY, 2 - 1.0f);
+    EXPECT_LE(maxY, 2 + 1.0f);
+    EXPECT_GT(maxX - minX, 3) << "spread over the box's width";
+    EXPECT_GT(maxY - minY, 1.5f) << "and its height";
+
+    particles.Clear();
+    particles.startLifetime = 4;
+    particles.emissionRate = 10;
+    particles.prewarm = true;
+    particles.Play();
+    EXPECT_NEAR(particles.particleCount(), 40, 1) << "a lifetime's worth at once";
+    float oldest = 0;
+    for (const ParticleSystem::Particle& p : particles.particles()) oldest = std::max(oldest, p.age);
+    EXPECT_GT(oldest, 3.5f);
+
+    particles.Stop();
+    particles.Clear();
+    particles.fadeOutStart = 0.5f;
+    particles.Emit(1);
+    auto alpha = [&] {
+        scene.render().RenderFrame();
+        return scene.render().lastQueue().items().at(0).command.color.a;
+    };
+    scene.RunSeconds(1); // a quarter of its life: still whole
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    scene.RunSeconds(2); // three quarters: half way through the fade
+    EXPECT_NEAR(alpha(), 0.5f, 0.02f);
 }
 
 } // namespace

@@ -122,11 +122,11 @@ TEST_F(PixelMapTest, AtlasBakesFramesAndSilhouettes) {
     const Sprite& first = *frames[0];
     Color amber = first.texture->GetPixel(first.rect.x, first.rect.y);
     EXPECT_EQ(amber, Color::FromRgba8(0xe0, 0xa0, 0x30));
-    EXPECT_EQ(first.silhouette->GetPixel(first.rect.x, first.rect.y), Color::white());
-    Color ghost = first.silhouette->GetPixel(first.rect.x + 1, first.rect.y);
+    EXPECT_EQ(first.Silhouette()->GetPixel(first.rect.x, first.rect.y), Color::white());
+    Color ghost = first.Silhouette()->GetPixel(first.rect.x + 1, first.rect.y);
     EXPECT_EQ(ghost, Color::FromRgba8(255, 255, 255, 0x80)) << "the silhouette keeps the alpha";
     const Sprite& second = *frames[1];
-    EXPECT_EQ(second.silhouette->GetPixel(second.rect.x, second.rect.y).a, 0);
+    EXPECT_EQ(second.Silhouette()->GetPixel(second.rect.x, second.rect.y).a, 0);
 
     // A second bake keeps the same Sprite objects, so renderers holding them stay valid.
     atlas.Bake();

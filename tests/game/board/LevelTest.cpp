@@ -146,7 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"warp_without_number", WithPieces(R"({"kind": "warp", "at": [1, 0]})"), "pieces[0].number"},
         RefusalCase{"tower_without_type", WithPieces(R"({"kind": "tower", "at": [1, 0]})"), "pieces[0].type"},
         RefusalCase{"bad_mine_pattern", WithPieces(R"({"kind": "mine", "at": [1, 0], "pattern": [[1]]})"), "pieces[0].pattern[0]"},
-        RefusalCase{"inactive_tile_twice", LevelText(kRows, "", "", R"(, "inactiveTiles": [[1, 1], [1, 1]])"), "inactiveTiles[1]"}),
+        RefusalCase{"inactive_tile_twice", LevelText(kRows, "", "", R"(, "inactiveTiles": [[1, 1], [1, 1]])"), "inactiveTiles[1]"},
+        RefusalCase{"final_switch_without_final_level", WithPieces(R"({"kind": "finalSwitch", "at": [1, 0]})"), "pieces[0]"},
+        RefusalCase{"three_statues", LevelText(kRows, "", "", R"(, "finalLevel": {"statues": [[0, 2.5], [1, 2.5], [2, 2.5]]})"),
+                    "finalLevel.statues"},
+        RefusalCase{"statue_off_the_screen",
+                    LevelText(kRows, "", "", R"(, "finalLevel": {"statues": [[0, 2.5], [1, 2.5], [2, 2.5], [40, 2.5]]})"),
+                    "finalLevel.statues[3]"},
+        RefusalCase{"final_level_typo",
+                    LevelText(kRows, "", "", R"(, "finalLevel": {"statues": [[0, 2], [1, 2], [2, 2], [3, 2]], "underwold": [0, 0]})"),
+                    "finalLevel.underwold"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, AFileThatCannotBeReadIsRefusedByName) {

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/UiImage.h"
 #include "game/board/BuildMarker.h"
+#include "game/board/RocketScript.h"
 #include "game/board/StrawberryScript.h"
 #include "game/board/ToggleRocks.h"
 #include "game/board/WarpScript.h"
@@ -150,6 +151,27 @@ TEST_F(SpecialPiecesScene, GoalPanelLightsGoalsOnTheirTransitionOnly) {
     panel->PassGoals({});
     EXPECT_TRUE(panel->UpdateGoalStatus({})) << "no goals: always met";
     EXPECT_FALSE(three.gameObject().activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The level's rocket is built from its own template: it stands with its shadow and no flame,
+// and when it takes off the exhaust fires and the shadow goes.
+TEST_F(SpecialPiecesScene, TheRocketFiresItsExhaustAndLosesItsShadowWhenPowered) {
+    ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . E . .", ". . . . .")",
+                                   R"({"kind": "house", "at": [2, 2], "needs": [1], "rocket": true})")));
+    Settle();
+    RocketScript* rocket = At(2, 2)->gameObject().GetComponentInChildren<RocketScript>();
+    ASSERT_NE(rocket, nullptr);
+    ASSERT_TRUE(rocket->exhaust && rocket->shadow) << "the template names both";
+    EXPECT_EQ(rocket->gameObject().tag, "House");
+    EXPECT_FALSE(rocket->exhaust->activeSelf());
+    EXPECT_TRUE(rocket->shadow->activeSelf());
+    rocket->Power();
+    EXPECT_TRUE(rocket->exhaust->activeSelf());
+    EXPECT_FALSE(rocket->shadow->activeSelf());
 }
 
 } // namespace

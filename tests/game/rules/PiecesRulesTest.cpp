@@ -51,7 +51,8 @@ TEST_F(RulesTest, SwitchableRocksFlipEveryTurn) {
 // house tower's power (0) lights nothing, and a second arrival counts no second find.
 TEST_F(RulesTest, StonesLightOnceAndOnlyForRealPower) {
     const std::string pieces = R"([{"kind": "easterStone", "at": [1, 1]}, {"kind": "finalSwitch", "at": [3, 1]}])";
-    Board houses = Open("[6]", {". . . . .", ". . . . .", ". . E . .", ". . . . ."}, pieces);
+    const std::string finalLevel = R"(, "finalLevel": {"statues": [[-2, 2.3], [-1, 2.3], [1, 2.3], [2, 2.3]]})";
+    Board houses = Open("[6]", {". . . . .", ". . . . .", ". . E . .", ". . . . ."}, pieces, "", finalLevel);
     rules::TurnEvents reached;
     Board collected = Place(houses, 2, 1, &reached);
     EXPECT_EQ(CountOf(reached, Kind::TileReached), 4) << "the house tower's power 0 reaches both";
@@ -59,7 +60,7 @@ TEST_F(RulesTest, StonesLightOnceAndOnlyForRealPower) {
     EXPECT_FALSE(CellAt(collected, 1, 1).flags & Board::StoneLit);
     EXPECT_FALSE(CellAt(collected, 3, 1).flags & Board::StoneLit);
 
-    Board b = Open("[0, 0]", {". . . . .", ". . . . .", ". . W . .", ". E . . ."}, pieces);
+    Board b = Open("[0, 0]", {". . . . .", ". . . . .", ". . W . .", ". E . . ."}, pieces, "", finalLevel);
     rules::TurnEvents events;
     Board once = Place(b, 2, 1, &events);
     EXPECT_EQ(once.eastersFound, 1);

@@ -38,10 +38,11 @@ public:
 
     // The opening board of a level written as text (resources top row first, pieces as JSON).
     rules::Board Open(const std::string& towers, const std::vector<std::string>& resources,
-                      const std::string& pieces = "[]", const std::string& extraSettings = "") {
+                      const std::string& pieces = "[]", const std::string& extraSettings = "",
+                      const std::string& extraKeys = "") {
         std::string text = R"({"format": 1, "scene": "T", "settings": {"towers": )" + towers + extraSettings +
                            R"(}, "resources": [")" + resources[0] + R"(", ")" + resources[1] + R"(", ")" +
-                           resources[2] + R"(", ")" + resources[3] + R"("], "pieces": )" + pieces + "}";
+                           resources[2] + R"(", ")" + resources[3] + R"("], "pieces": )" + pieces + extraKeys + "}";
         return OpenText(text);
     }
     rules::Board OpenText(const std::string& text) {

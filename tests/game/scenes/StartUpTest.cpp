@@ -5,6 +5,7 @@
 #include "game/board/LevelFile.h"
 #include "game/content/App.h"
 #include "game/content/LevelList.h"
+#include "game/level/PlaceTower.h"
 #include "game/progress/PlayedMovesFile.h"
 #include "game/scenes/ChangeSceneAsync.h"
 #include "game/scenes/LoadProgressDisplays.h"
@@ -113,6 +114,63 @@ TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedLevelWithItsWholeHistory) {
     EXPECT_EQ(gm.turnId, 0);
     EXPECT_EQ(gm.backHistory.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / PlayedMovesFile::kFileName));
+}
+
+// A pack or a warp level left half-played goes on at "start" too, as the level it is: a pack
+// level as chosen on its pack's page, so that its win leads to the pack's next level; a warp
+// level as entered from the main level that holds its entrance, so that its win stores that
+// warp and goes back to the campaign after it.
+TEST_F(StartUpTest, StartGoesOnAtAHalfPlayedPackOrWarpLevelAsTheLevelItIs) {
+    struct Case {
+        const char* scene;
+        std::pair<int, int> first, second; // the moves of its win
+        const char* next;                  // where its win leads
+    };
+    const Case cases[] = {{"SHIFT1", {4, 2}, {0, 1}, "SHIFT2"},
+                          {"WINTER1", {2, 0}, {1, 0}, "WINTER2"},
+                          {"WARP5", {0, 0}, {2, 1}, "LVL5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry);
+        loaded.clear();
+        SetUp();
+        std::string error;
+        const std::optional<LevelFile> level =
+            LevelFile::Read(std::string(QUORVANE_ASSETS) + "/levels/" + c.scene + ".json", error);
+        ASSERT_TRUE(level) << error;
+        PlayedMovesFile file{qv::PersistentFolder(folder)};
+        ASSERT_TRUE(file.Write({c.scene, level->digest, {{c.first.first, c.first.second}}}, error)) << error;
+
+        OpenTitle();
+        WinLevelsBefore(3);
+        PressStart();
+        ASSERT_GE(RunUntilScene(c.scene, 5.0), 0) << "the loader went to " << Scene();
+        ASSERT_TRUE(runner->RunUntil(
+            [] {
+                const GameManager* gm = GameManager::instance.get();
+                return gm && gm->savedOriginal && !gm->levelResume.busy();
+            },
+            30.0));
+        GameManager& gm = *GameManager::instance;
+        EXPECT_EQ(gm.buildTowers.size(), 1u) << "its tower is built again";
+        const bool warp = std::string(c.scene) == "WARP5";
+        EXPECT_EQ(gm.warpzone, warp);
+        if (warp) EXPECT_EQ(gm.currentLvl, 4) << "entered from LVL4, which holds its entrance";
+        else EXPECT_EQ(gm.currentSpecialLvl, 1) << "the pack's second level";
+        EXPECT_EQ(Lines("Preparing scene").size(), 1u);
+
+        RunFast(2.0);
+        PlaceTower place(c.second.first, c.second.second);
+        ASSERT_EQ(place.Check(gm), PlaceTower::Refusal::None);
+        place.Execute(gm);
+        ASSERT_GE(RunUntilScene(c.next, 20.0), 0) << "the win went to " << Scene();
+        if (warp) {
+            ASSERT_GT(SaveControl::warpGot.size(), 4u);
+            EXPECT_EQ(SaveControl::warpGot[4], 1) << "the warp is stored for LVL4";
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / PlayedMovesFile::kFileName));
+    }
 }
 
 TEST_F(StartUpTest, EscapeOnTheTitleQuits) {

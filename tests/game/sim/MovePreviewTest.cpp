@@ -6,6 +6,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/controls/EventTriggerProxy.h"
+#include "game/controls/TowerSpawnerPro.h"
 #include "game/board/BuildMarker.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
@@ -53,11 +60,15 @@ Cells Row(int y, int except) {
     return cells;
 }
 
-TEST(MovePreviewTest, AHeldTowerShowsWhatItsShiftSlidesAndItsBombBlasts) {
+SimOptions PreviewLevel() {
     SimOptions options;
     options.assets = QUORVANE_ASSETS;
     options.levelFile = std::string(QUORVANE_TEST_DATA) + "/levels/move_previews.json";
-    Simulator sim(options);
+    return options;
+}
+
+TEST(MovePreviewTest, AHeldTowerShowsWhatItsShiftSlidesAndItsBombBlasts) {
+    Simulator sim(PreviewLevel());
     std::string error;
     ASSERT_TRUE(sim.Open(error)) << error;
 
@@ -82,6 +93,9 @@ TEST(MovePreviewTest, AHeldTowerShowsWhatItsShiftSlidesAndItsBombBlasts) {
         {"place 0 0; key Right", {}, 0, {{0, 1}, {1, 0}}},
         {"key Right; key Right", {}, 0, {{1, 0}, {3, 0}, {2, 1}}},
         {"key Escape", {}, 0, {}},
+        // The controller holds the tower the same way.
+        {"pad Right; pad Up", {}, 0, {{0, 0}, {0, 2}, {1, 1}}},
+        {"pad B", {}, 0, {}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.actions);
@@ -93,6 +107,55 @@ TEST(MovePreviewTest, AHeldTowerShowsWhatItsShiftSlidesAndItsBombBlasts) {
         EXPECT_EQ(shown.shift, s.shift);
         EXPECT_EQ(shown.bombed, s.bombed);
     }
+}
+
+// The pointer's drag: pressed on the tower button, the tower follows it over the board and the
+// previews follow the tile under it; let go over the button, it goes home and they are gone.
+TEST(MovePreviewTest, TheDraggedTowersPreviewFollowsThePointer) {
+    Simulator sim(PreviewLevel());
+    std::string error;
+    ASSERT_TRUE(sim.Open(error)) << error;
+    GameManager* gm = sim.Manager();
+    ASSERT_TRUE(gm->towerButton);
+    const qv::GameObject& button = gm->towerButton->gameObject();
+    const qv::Canvas* canvas = button.GetComponentInParent<qv::Canvas>();
+    ASSERT_TRUE(canvas);
+    const qv::Vec2 home = canvas->CanvasToScreen(qv::CanvasRectOf(button), qv::CurrentScreenSize()).center();
+    auto& input = sim.engine().System<qv::Input>();
+    qv::HeadlessRunner frames(sim.engine());
+    auto pointer = [&](qv::Vec2 at) {
+        input.InjectMouseMove(at.x, at.y);
+        for (int i = 0; i < 3; ++i) frames.StepFrame(qv::HeadlessRunner::kFrameStep);
+    };
+    auto over = [&](int x, int y) {
+        Tile* tile = gm->tileset->GetTileAt(x, y, false);
+        // The tower is held a little above the pointer on phones; on the desktop right at it.
+        pointer(qv::Camera::main()->WorldToScreenPoint(tile->transform().position()));
+    };
+
+    pointer(home);
+    input.InjectMouseButtonDown(SDL_BUTTON_LEFT);
+    frames.StepFrame(qv::HeadlessRunner::kFrameStep);
+    ASSERT_TRUE(static_cast<bool&>(TowerSpawnerPro::dragging)) << "the press picks the tower";
+    over(3, 1);
+    Shown shown = Previews(sim);
+    EXPECT_EQ(shown.shifted, Row(1, 3));
+    EXPECT_EQ(shown.shift, BuildMarker::CAN_SHIFT_RIGHT);
+    over(0, 1);
+    shown = Previews(sim);
+    EXPECT_EQ(shown.shifted, Row(1, 0));
+    EXPECT_EQ(shown.shift, BuildMarker::CAN_SHIFT_LEFT) << "from the water the row slides left";
+    over(2, 3);
+    EXPECT_EQ(Previews(sim).shifted, Row(3, 2));
+
+    pointer(home);
+    input.InjectMouseButtonUp(SDL_BUTTON_LEFT);
+    sim.Settle();
+    EXPECT_FALSE(static_cast<bool&>(TowerSpawnerPro::dragging));
+    shown = Previews(sim);
+    EXPECT_TRUE(shown.shifted.empty());
+    EXPECT_TRUE(shown.bombed.empty());
+    EXPECT_EQ(sim.State("")["built"], 0) << "let go over the button, the tower went home";
 }
 
 } // namespace

@@ -85,6 +85,17 @@ TEST(SnowTest, TheSnowFollowsTheLevelInPlay) {
     run.Do("wait 1");
     ASSERT_TRUE(run.Snowing());
     EXPECT_GT(run.Particles()->velocityOverLifetime.x, 0);
+
+    // Left in the middle of a gust (the level's tweens end with it), the next level's snow is calm.
+    const float rate = run.Particles()->emissionMultiplier;
+    run.Snow()->TweenMovement(0);
+    run.sim.RunFor(0.9);
+    ASSERT_GT(run.Particles()->simulationSpeed, 2);
+    ASSERT_TRUE(LevelCompletion::LoadScene("WINTER1"));
+    run.sim.RunFor(0.2);
+    EXPECT_FLOAT_EQ(run.Particles()->simulationSpeed, 1);
+    EXPECT_FLOAT_EQ(run.Particles()->emissionMultiplier, rate);
+    EXPECT_FLOAT_EQ(run.Snow()->sizeMultiplier, 1);
 }
 
 // A gust: the flakes swell to 1.5 times their size and settle, the snow thickens tenfold for a

@@ -39,6 +39,47 @@ TEST_F(SolverTest, FindsTheShortestWin) {
     EXPECT_EQ(result.cells.size(), 2u);
 }
 
+// The shipped final level, as the model plays it: its lit final switch ends the level only for
+// a player whose statues are all lit, and the solver finds both ways out of it.
+TEST_F(SolverTest, TheFinalLevelEndsByItsWinOrByTheSwitchWithEveryStatueLit) {
+    std::ifstream in(std::string(QUORVANE_ASSETS) + "/levels/FINAL.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Board dark = OpenText(text.str());
+    ASSERT_TRUE(dark.level && dark.level->finalLevel);
+    rules::LevelRules litRules = *dark.level;
+    litRules.statuesLit = true;
+    Board lit = dark;
+    lit.level = &litRules;
+
+    const std::vector<std::pair<int, int>> toSwitch = {{1, 0}, {1, 2}};
+    const Board darkAfter = Played(dark, toSwitch);
+    EXPECT_TRUE(CellAt(darkAfter, 0, 2).flags & Board::StoneLit) << "the switch lights either way";
+    EXPECT_FALSE(darkAfter.SecretEndingStarted());
+    EXPECT_EQ(rules::Rules::Check(darkAfter, rules::Placement{0, 1}).refusal, rules::Refusal::TileRefuses)
+        << "without the statues the level goes on (that tile is simply unpowered)";
+    EXPECT_FALSE(Solver::Moves(darkAfter).empty());
+
+    const Board litAfter = Played(lit, toSwitch);
+    EXPECT_TRUE(litAfter.SecretEndingStarted());
+    EXPECT_FALSE(litAfter.IsWon());
+    EXPECT_EQ(rules::Rules::Check(litAfter, rules::Placement{1, 1}).refusal, rules::Refusal::EndingStarted);
+    EXPECT_TRUE(Solver::Moves(litAfter).empty());
+    EXPECT_FALSE(Played(lit, {{1, 0}}).SecretEndingStarted()) << "undo: the board from before the switch goes on";
+
+    Solver::Options secret;
+    secret.goal = Solver::Options::Goal::SecretEnding;
+    const Solver::Result way = Solver::Solve(lit, secret);
+    ASSERT_TRUE(way.solved);
+    Board played = lit;
+    for (int cell : way.cells) played = Place(played, Board::X(cell), Board::Y(cell));
+    EXPECT_TRUE(played.SecretEndingStarted()) << Solver::ActionsOf(way.cells);
+    EXPECT_FALSE(Solver::Solve(dark, secret).solved) << "no secret ending while a statue is dark";
+    const Solver::Result win = Solver::Solve(lit);
+    ASSERT_TRUE(win.solved) << "the win stays open to a player with every statue lit";
+    EXPECT_EQ(win.cells.size(), 3u);
+}
+
 TEST_F(SolverTest, ProvesALevelWithoutAWin) {
     Board b = Open("[0]", {". . . . .", ". . . . .", ". . E . .", ". . . . ."},
                    R"([{"kind": "house", "at": [4, 3], "needs": [1]}])");
