@@ -52,7 +52,8 @@ Outcome PlaySequence(ModelTwin& twin, const std::string& file, long actions, std
     std::string trail;
     std::string diff = twin.Differences();
     for (long i = 0; i < actions && diff.empty(); ++i) {
-        if (twin.board().IsWon()) break; // a won level takes no more moves
+        // A won level takes no more moves; a warp that took the tower has left the level.
+        if (twin.board().IsWon() || twin.board().InWarp()) break;
         const int roll = std::uniform_int_distribution<int>(0, 99)(random);
         if (roll < 60) {
             // Mostly a cell that takes the tower; now and then any cell, which the board refuses.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace qv {
 
@@ -19,6 +20,8 @@ public:
     bool up(int64_t code) const { return up_.contains(code); }
     bool anyDown() const { return !down_.empty(); }
     bool anyHeld() const { return !held_.empty(); }
+    // The codes that went down this frame, in ascending order.
+    std::vector<int64_t> downCodes() const { return {down_.begin(), down_.end()}; }
 
 private:
     std::set<int64_t> held_;

@@ -76,6 +76,7 @@ void ControllerPlayer::Attach(SDL_GameController* controller, double now) {
 void ControllerPlayer::Detach() {
     controller_ = nullptr;
     buttonsDownSinceSample_ = 0;
+    rawHeld_ = rawPressed_ = 0;
     for (ActionState& action : actions_) action.value = 0;
 }
 
@@ -91,6 +92,14 @@ void ControllerPlayer::Sample(float dt, double now, const RepeatRate& rate) {
         action.positive.Update(action.value >= kPressThreshold, dt, rate);
         action.negative.Update(action.value <= -kPressThreshold, dt, rate);
     }
+    uint32_t held = 0;
+    if (controller_ || injectedButtons_)
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (ReadButton(static_cast<SDL_GameControllerButton>(b))) held |= ButtonBit(static_cast<SDL_GameControllerButton>(b));
+    // A press shorter than a frame shows as held at this sample; it counts as a press even if
+    // the button was already down at the last one.
+    rawPressed_ = (held & ~rawHeld_) | buttonsDownSinceSample_;
+    rawHeld_ = held;
     buttonsDownSinceSample_ = 0;
     rumble_.Update(now, controller_);
 }
@@ -129,6 +138,12 @@ float ControllerPlayer::ReadAxis(SDL_GameControllerAxis axis, SDL_GameController
     if (invertStick) stick = -stick;
     stick = std::fmax(-1.0f, std::fmin(1.0f, stick));
     return std::fabs(stick) < kDeadZone ? 0.0f : stick;
+}
+
+bool ControllerPlayer::GetRawButton(SDL_GameControllerButton button) const { return (rawHeld_ & ButtonBit(button)) != 0; }
+
+bool ControllerPlayer::GetRawButtonDown(SDL_GameControllerButton button) const {
+    return (rawPressed_ & ButtonBit(button)) != 0;
 }
 
 bool ControllerPlayer::ReadButton(SDL_GameControllerButton button) const {

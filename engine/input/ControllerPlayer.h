@@ -51,6 +51,11 @@ public:
     }
 
     // Runs one motor at `level` (0 to 1) for `seconds`; the other motor keeps its own setting.
+    // A physical button, whatever action it gives: held, or pressed at this frame's sample (a
+    // button being chosen for a binding).
+    bool GetRawButton(SDL_GameControllerButton button) const;
+    bool GetRawButtonDown(SDL_GameControllerButton button) const;
+
     void SetVibration(RumbleMotor motor, float level, float seconds);
     void StopVibration();
     float vibrationLevel(RumbleMotor motor) const { return rumble_.level(motor); }
@@ -97,6 +102,8 @@ private:
     ControllerRumble rumble_;
     double now_ = 0;
     uint32_t buttonsDownSinceSample_ = 0; // bit per SDL_GameControllerButton
+    uint32_t rawHeld_ = 0;                // bit per SDL_GameControllerButton, at the last sample
+    uint32_t rawPressed_ = 0;             // went down at the last sample
 };
 
 } // namespace qv

@@ -48,6 +48,12 @@ public:
     bool GetKeyUp(SDL_Keycode key) const { return keys_.up(key); }
     bool anyKey() const { return keys_.anyHeld(); }
     bool anyKeyDown() const { return keys_.anyDown() || mouseButtons_.anyDown(); }
+    // Every key that went down this frame (a key being chosen for a binding).
+    std::vector<SDL_Keycode> keysDown() const {
+        std::vector<SDL_Keycode> keys;
+        for (int64_t code : keys_.downCodes()) keys.push_back(static_cast<SDL_Keycode>(code));
+        return keys;
+    }
 
     bool GetMouseButton(int button) const { return mouseButtons_.held(button); }
     bool GetMouseButtonDown(int button) const { return mouseButtons_.down(button); }

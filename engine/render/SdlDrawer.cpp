@@ -23,11 +23,15 @@ SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
     return Scaling::EachDraw;
 }
 
+// Halves round up on both sides of zero (lround would take -2.5 to -3 but 2.5 to 3), so a quad
+// keeps its size in whole pixels as it moves past the screen's left or top edge.
+int SdlDrawer::SnapCoordinate(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
 SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
-    int left = static_cast<int>(std::lround(rect.x));
-    int top = static_cast<int>(std::lround(rect.y));
-    int right = static_cast<int>(std::lround(rect.x + rect.width));
-    int bottom = static_cast<int>(std::lround(rect.y + rect.height));
+    int left = SnapCoordinate(rect.x);
+    int top = SnapCoordinate(rect.y);
+    int right = SnapCoordinate(rect.x + rect.width);
+    int bottom = SnapCoordinate(rect.y + rect.height);
     return {left, top, right - left, bottom - top};
 }
 

@@ -37,6 +37,7 @@ public:
     }
 
     static SDL_Rect SnapToPixels(Rect rect);
+    static int SnapCoordinate(float v);
 
 private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);

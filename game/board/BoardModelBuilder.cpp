@@ -46,6 +46,7 @@ bool BoardModelBuilder::ReadTowerKinds(const BoardTemplates& templates, rules::L
         kind.shiftX = static_cast<int8_t>(ts->shiftX);
         kind.shiftY = static_cast<int8_t>(ts->shiftY);
         kind.collecting = ts->collectingPower;
+        kind.worksWhenPreplaced = BoardTemplates::WorksWhenPreplaced(static_cast<int>(type));
         if (!CopyPattern(ts->powerOffsets, kind.power) || !CopyPattern(ts->bombOffsets, kind.bomb)) {
             error = "the tower template '" + name + "' has a pattern of more than " +
                     std::to_string(rules::Pattern::kCapacity) + " steps";

@@ -9,11 +9,30 @@
 #include "game/level/GameManager.h"
 #include "game/rules/PieceTable.h"
 
+const std::array<BoardTemplates::TowerType, BoardTemplates::kTowerTypes>& BoardTemplates::TowerTypes() {
+    static const std::array<TowerType, kTowerTypes> types = {{
+        {"towers/arc", true},
+        {"towers/up", true},
+        {"towers/side", true},
+        {"towers/horizontal", false},
+        {"towers/vertical", false},
+        {"towers/bomb", false},
+        {"towers/house", false},
+    }};
+    return types;
+}
+
 const std::array<const char*, BoardTemplates::kTowerTypes>& BoardTemplates::TowerNames() {
-    static const std::array<const char*, kTowerTypes> names = {"towers/arc",      "towers/up",       "towers/side",
-                                                      "towers/horizontal", "towers/vertical", "towers/bomb",
-                                                      "towers/house"};
+    static const std::array<const char*, kTowerTypes> names = [] {
+        std::array<const char*, kTowerTypes> n{};
+        for (size_t i = 0; i < kTowerTypes; ++i) n[i] = TowerTypes()[i].templateName;
+        return n;
+    }();
     return names;
+}
+
+bool BoardTemplates::WorksWhenPreplaced(int type) {
+    return type >= 0 && static_cast<size_t>(type) < kTowerTypes && TowerTypes()[static_cast<size_t>(type)].worksWhenPreplaced;
 }
 
 bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::string& error) {

@@ -31,8 +31,18 @@ struct BoardTemplates {
     // The final level's statues and the hidden structure its secret ending raises.
     TemplateRef statue, underworld;
 
-    // The template names, in the order of the fields above.
+    // One row per tower type, by type number: its template and whether a tower of the type
+    // that the level places itself works when the level opens (the others stand idle).
+    struct TowerType {
+        const char* templateName;
+        bool worksWhenPreplaced;
+    };
+    static const std::array<TowerType, kTowerTypes>& TowerTypes();
+    // The tower templates' names, by type.
     static const std::array<const char*, kTowerTypes>& TowerNames();
+    // Whether a level's own tower of `type` works when the level opens; false for any number
+    // that is not a tower type (a mine's).
+    static bool WorksWhenPreplaced(int type);
 
     // The template of a piece of `kind`; a pre-placed tower's is its type's tower template.
     const TemplateRef* Piece(rules::PieceKind kind, int towerType = 0) const;

@@ -156,9 +156,7 @@ void HouseScript::UpdateResources(int powerChange) {
                 }
                 if (ignorResourceType) break;
             }
-            if (!wanted)
-                for (qv::Ref<qv::GameObject>& m : markers)
-                    if (m) qv::Tweens::ShakePosition(m->transform(), 0.3f, 0.1f, 50, 90, false, true);
+            if (!wanted) ShakeMarkers();
         }
     } else if (currentResources.size() < lastResources.size()) {
         FlashPowerDown();
@@ -196,6 +194,55 @@ void HouseScript::UpdateResources(int powerChange) {
         }
         powered = std::all_of(claimed.begin(), claimed.end(), [](bool c) { return c; });
     }
+    lastResources = currentResources;
+    pendingPowered = false;
+}
+
+void HouseScript::ShakeMarkers() {
+    for (qv::Ref<qv::GameObject>& m : markers)
+        if (m) qv::Tweens::ShakePosition(m->transform(), 0.3f, 0.1f, 50, 90, false, true);
+}
+
+uint8_t HouseScript::LitNow() const {
+    uint8_t lit = 0;
+    for (size_t i = 0; i < markers.size() && i < 8; ++i)
+        if (MarkerState(i) != 0) lit |= static_cast<uint8_t>(1u << i);
+    return lit;
+}
+
+void HouseScript::ShowMarkers(uint8_t lit) {
+    for (size_t i = 0; i < markerRenderers.size() && i < requiredResources.size() && i < 8; ++i) {
+        const int before = MarkerState(i);
+        const bool on = (lit >> i) & 1u;
+        const bool water = requiredResources[i] < 0;
+        if (markerRenderers[i])
+            markerRenderers[i]->SetSprite(MarkerLook(on ? (water ? MarkerSprite::WaterOn : MarkerSprite::PowerOn)
+                                                        : (water ? MarkerSprite::WaterOff : MarkerSprite::PowerOff)));
+        const int now = MarkerState(i);
+        // A marker that lights hops up; one that goes out dips.
+        if (now != before && i < markers.size() && markers[i]) MarkerHop(i, now != 0 ? 0.15f : -0.15f);
+    }
+}
+
+void HouseScript::ShowDelivery(int unit, bool unwanted, uint8_t lit, uint8_t out, bool nowPowered) {
+    if (isMine) return;
+    currentResources.push_back(unit);
+    FlashPowered();
+    if (unwanted) ShakeMarkers();
+    if (!markers.empty()) ShowMarkers(static_cast<uint8_t>((LitNow() | lit) & ~out));
+    powered = powered || nowPowered;
+    lastResources = currentResources;
+    pendingPowered = false;
+}
+
+void HouseScript::ShowUnits(size_t kept, uint8_t lit, bool nowPowered) {
+    if (isMine) return;
+    if (kept < currentResources.size()) {
+        currentResources.resize(kept);
+        FlashPowerDown();
+    }
+    if (!markers.empty()) ShowMarkers(lit);
+    powered = nowPowered;
     lastResources = currentResources;
     pendingPowered = false;
 }

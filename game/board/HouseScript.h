@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,14 @@ public:
     void Update() override;
 
     void UpdateResources(int powerChange);
+    // A unit the board model delivered: `unwanted` when no need of the unpowered house wants
+    // it, `lit` and `out` the markers it lit and put out (a bit per marker), `nowPowered`
+    // whether the house is powered after it.
+    void ShowDelivery(int unit, bool unwanted, uint8_t lit, uint8_t out, bool nowPowered);
+    // The house as the model's board has it after an undo: the first `kept` units it received
+    // (a turn only adds units, so they are the earlier ones in their order), the lit markers
+    // (a bit per marker) and whether it is powered.
+    void ShowUnits(size_t kept, uint8_t lit, bool nowPowered);
     void PendingPowerChange(int powerChange);
     void SetCreeped(bool creeped);
     void MapFinishedTween();
@@ -59,6 +69,10 @@ public:
     int MarkerState(size_t index) const;
 
 private:
+    // Every marker shows the sprite of its need, on for the bits of `lit`; those that change hop.
+    void ShowMarkers(uint8_t lit);
+    void ShakeMarkers();
+    uint8_t LitNow() const;
     void FlashPowered();
     void FlashPowerDown();
     void Flash(qv::Color color);

@@ -35,18 +35,30 @@ void MineScript::PowerChange(TowerScript* source, int power, int tilePower) {
         // A pattern that reaches its own mine would link it to itself: a loop without end.
         if (m == this) return;
         if (power < 0) {
-            std::erase_if(poweredBy, [m](const qv::Ref<MineScript>& r) { return r == m; });
-            std::erase_if(m->powers, [this](const qv::Ref<MineScript>& r) { return r == this; });
+            UnlinkFrom(*m);
         } else if (power > 0) {
             if (Chained(m)) return;
-            poweredBy.emplace_back(m);
-            m->powers.emplace_back(this);
+            LinkFrom(*m);
         }
     }
     if (!house->powered) {
         house->powered = true;
         if (TowerScript* tower = Tower()) tower->PowerUp();
     }
+}
+
+void MineScript::LinkFrom(MineScript& from) {
+    poweredBy.emplace_back(&from);
+    from.powers.emplace_back(this);
+}
+
+void MineScript::UnlinkFrom(MineScript& from) {
+    std::erase_if(poweredBy, [&from](const qv::Ref<MineScript>& r) { return r == &from; });
+    std::erase_if(from.powers, [this](const qv::Ref<MineScript>& r) { return r == this; });
+}
+
+void MineScript::SetOn(bool on) {
+    if (HouseScript* house = House()) house->powered = on;
 }
 
 bool MineScript::Chained(const MineScript* other) const {

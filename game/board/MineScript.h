@@ -22,8 +22,15 @@ public:
     void PowerChange(TowerScript* source, int power, int tilePower);
     // Whether this mine's power already reaches `other` through the mines it switched on.
     bool Chained(const MineScript* other) const;
+    // `from`'s power switched this mine on (a link), or water took that link away.
+    void LinkFrom(MineScript& from);
+    void UnlinkFrom(MineScript& from);
+    // Switches the mine on or off without firing it: the board model fires mines and spreads
+    // their power itself.
+    void SetOn(bool on);
+
+    HouseScript* House();
 
 private:
-    HouseScript* House();
     TowerScript* Tower();
 };

@@ -255,17 +255,19 @@ float Tile::Build(qv::GameObject& tower) {
     return result;
 }
 
-void Tile::PowerChangeDelayed(TowerScript* source, int powerChange, float delay, std::optional<bool> took) {
+void Tile::PowerChangeDelayed(TowerScript* source, int powerChange, float delay, std::optional<bool> took,
+                              std::function<void()> then) {
     for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>())
         if (house->isActiveAndEnabled()) house->PendingPowerChange(powerChange);
-    StartRoutine(PowerChangeCorutine(source, powerChange, delay, took));
+    StartRoutine(PowerChangeCorutine(source, powerChange, delay, took, std::move(then)));
 }
 
 qv::Routine Tile::PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay,
-                                      std::optional<bool> took) {
+                                      std::optional<bool> took, std::function<void()> then) {
     if (delay > 0) co_await qv::Wait{delay};
     else co_await qv::NextFrame{};
     PowerChange(source.get(), powerChange, false, took);
+    if (then) then();
 }
 
 bool Tile::TakesPower(int powerChange, bool fromHistoryNoFX) const {
@@ -304,7 +306,7 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
         return;
     }
 
-    OnPowerChange(source, powerChange);
+    OnPowerChange(source, powerChange, took.has_value());
 
     if (resourceFlash) {
         if (auto* done = resourceFlash->GetComponent<DestroyOnDone>()) {
@@ -333,17 +335,18 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
     if (settings && settings->creepInterface) SpawnCreep();
 }
 
-void Tile::OnPowerChange(TowerScript* source, int powerChange) {
+void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) {
     for (HouseScript* house : gameObject().GetComponentsInChildren<HouseScript>()) {
         if (!house->isActiveAndEnabled()) continue;
         if (auto* mine = house->gameObject().GetComponent<MineScript>()) {
             qv::Log::Warning(std::to_string(powerChange) + "onpowerchanr");
-            if (powerChange != 0) mine->PowerChange(source, powerChange, powerLvl);
-        } else {
+            if (powerChange != 0 && !modelPlays) mine->PowerChange(source, powerChange, powerLvl);
+        } else if (!modelPlays) {
             house->UpdateResources(powerChange);
         }
     }
-    if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+    if (!modelPlays)
+        if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
     if (powerChange == 1 || powerChange == -1) {
         if (auto* stoney = gameObject().GetComponentInChildren<Stoney>()) stoney->PowerUp();
         if (auto* sw = gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();

@@ -90,9 +90,13 @@ public:
     // the tile decides from what stands on it (boards with no model, the mines' spreads).
     void PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoFX,
                      std::optional<bool> took = std::nullopt);
+    // `then`, when given, runs right after the change (what the board model says followed it).
     void PowerChangeDelayed(TowerScript* source, int powerChange, float delay,
-                            std::optional<bool> took = std::nullopt);
-    void OnPowerChange(TowerScript* source, int powerChange);
+                            std::optional<bool> took = std::nullopt, std::function<void()> then = {});
+    // `modelPlays`: the board model plays what the pieces here make of the change (the turn's
+    // events switch mines on and link them, count the houses' units and open warp switches),
+    // so they only hear it.
+    void OnPowerChange(TowerScript* source, int powerChange, bool modelPlays = false);
 
     // Drag preview.
     void StartBuilding();
@@ -115,7 +119,7 @@ private:
     bool ShowModelPreviews(TowerScript& ts, bool canBuild);
     void CancelMovePreviews();
     qv::Routine PowerChangeCorutine(qv::Ref<TowerScript> source, int powerChange, float delay,
-                                    std::optional<bool> took);
+                                    std::optional<bool> took, std::function<void()> then);
     bool TakesPower(int powerChange, bool fromHistoryNoFX) const;
     qv::GameObject* FirstChild(const char* tag, bool activeOnly) const;
     // Takes the floor renderer and shows it; hides it again when something stands here.

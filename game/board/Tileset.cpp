@@ -10,6 +10,7 @@
 #include "game/board/Tile.h"
 #include "game/board/TileShifter.h"
 #include "game/board/ToggleRocks.h"
+#include "game/board/WarpSwitch.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
 
@@ -59,6 +60,7 @@ void Tileset::Build() {
         qv::Log::Info("Mising LVLsettings");
         edgeLoop = false;
     }
+    SyncMinesWithModel();
 }
 
 int Tileset::GridX(float x) const { return static_cast<int>(std::floor((x + 2.9f) / tileSize)); }
@@ -124,18 +126,137 @@ const rules::Turn* Tileset::TurnOf(const TowerScript* tower, const Tile& startTi
     return &turn;
 }
 
+MineScript* Tileset::Playback::Mine(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < mines.size() ? mines[static_cast<size_t>(index)].get() : nullptr;
+}
+
+MineScript* Tileset::MineAt(int cell) {
+    Tile* t = GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false);
+    return t ? t->GetMine() : nullptr;
+}
+
 float Tileset::PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm) {
     using Kind = rules::TurnEvent::Kind;
+    auto playback = std::make_shared<Playback>();
+    playback->events = turn.events;
+    // The mines stand on the cells of the board before the placement: the turn has not moved
+    // any tile yet.
+    if (model->depth() > 0) {
+        const rules::Board& before = model->before().back();
+        for (int m = 0; m < before.mineCount; ++m)
+            playback->mines.emplace_back(MineAt(before.mines[static_cast<size_t>(m)].cell));
+    }
     float total = 0;
-    for (const rules::TurnEvent& e : turn.events) {
+    qv::Ref<Tileset> self = this;
+    for (int i = 0; i < playback->events.size(); ++i) {
+        const rules::TurnEvent& e = playback->events[i];
         if (e.kind == Kind::SpreadDone) total = e.delay;
-        // The tower's own spread; the mines it sets off spread theirs when the power arrives.
+        // The tower's own spread; what the mines it sets off do follows each tile it reaches.
         if (e.kind != Kind::TileReached || e.other != 0) continue;
         if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
-            t->PowerChangeDelayed(&tower, e.value, e.delay, e.took);
+            t->PowerChangeDelayed(&tower, e.value, e.delay, e.took, [self, playback, i] {
+                if (self) self->PlayChain(*playback, i + 1);
+            });
     }
     gm.setLockRestartFor(total);
     return total;
+}
+
+void Tileset::PlayChain(const Playback& playback, int from) {
+    using Kind = rules::TurnEvent::Kind;
+    const rules::TurnEvents& events = playback.events;
+    const float at = events[from - 1].delay;
+    for (int i = from; i < events.size(); ++i) {
+        const rules::TurnEvent& e = events[i];
+        // The moment is over at the tower's next tile or at anything later.
+        if (e.delay != at || (e.kind == Kind::TileReached && e.other == 0) || e.kind == Kind::SpreadDone) break;
+        switch (e.kind) {
+        case Kind::MineLinked:
+        case Kind::MineUnlinked: {
+            MineScript* mine = playback.Mine(e.index);
+            MineScript* sender = playback.Mine(e.other);
+            if (!mine || !sender) break;
+            if (e.kind == Kind::MineLinked) mine->LinkFrom(*sender);
+            else mine->UnlinkFrom(*sender);
+            break;
+        }
+        case Kind::MineFired:
+            if (MineScript* mine = playback.Mine(e.index)) mine->SetOn(true);
+            break;
+        case Kind::HouseDelivery: i = PlayDelivery(events, i); break;
+        case Kind::WarpOpened:
+            if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
+                if (auto* sw = t->gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+            break;
+        case Kind::TileReached: {
+            MineScript* sender = playback.Mine(e.other - 1);
+            TowerScript* source = sender ? sender->gameObject().GetComponent<TowerScript>() : nullptr;
+            if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
+                t->PowerChange(source, e.value, false, e.took);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+HouseScript* Tileset::HouseAt(int cell) {
+    Tile* t = GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false);
+    if (!t) return nullptr;
+    for (HouseScript* house : t->gameObject().GetComponentsInChildren<HouseScript>())
+        if (house->isActiveAndEnabled() && !house->gameObject().GetComponent<MineScript>()) return house;
+    return nullptr;
+}
+
+int Tileset::PlayDelivery(const rules::TurnEvents& events, int at) {
+    using Kind = rules::TurnEvent::Kind;
+    const rules::TurnEvent& delivery = events[at];
+    bool unwanted = false, nowPowered = false;
+    uint8_t lit = 0, out = 0;
+    // The delivery's outcome follows it: whether it was wanted, the markers, the house powered.
+    int last = at;
+    for (int i = at + 1; i < events.size(); ++i) {
+        const rules::TurnEvent& e = events[i];
+        if (e.index != delivery.index || e.delay != delivery.delay) break;
+        if (e.kind == Kind::UnwantedDelivery) unwanted = true;
+        else if (e.kind == Kind::MarkerLit) lit |= static_cast<uint8_t>(1u << e.other);
+        else if (e.kind == Kind::MarkerOut) out |= static_cast<uint8_t>(1u << e.other);
+        else if (e.kind == Kind::HousePowered) nowPowered = true;
+        else break;
+        last = i;
+    }
+    if (HouseScript* house = HouseAt(delivery.cell))
+        house->ShowDelivery(delivery.value, unwanted, lit, out, house->powered || nowPowered);
+    return last;
+}
+
+void Tileset::SyncHousesWithModel() {
+    if (!model) return;
+    const rules::Board& board = model->now();
+    for (int h = 0; h < board.houseCount; ++h) {
+        const rules::Board::House& held = board.houses[static_cast<size_t>(h)];
+        if (HouseScript* house = HouseAt(held.cell))
+            house->ShowUnits(static_cast<size_t>(held.Received()), board.LitMarkers(h), board.HousePowered(h));
+    }
+}
+
+void Tileset::SyncMinesWithModel() {
+    if (!model) return;
+    const rules::Board& board = model->now();
+    std::vector<MineScript*> mines;
+    for (int m = 0; m < board.mineCount; ++m) {
+        MineScript* mine = MineAt(board.mines[static_cast<size_t>(m)].cell);
+        mines.push_back(mine);
+        if (!mine) continue;
+        mine->SetOn(board.mines[static_cast<size_t>(m)].on);
+        mine->powers.clear();
+        mine->poweredBy.clear();
+    }
+    for (size_t m = 0; m < mines.size(); ++m) {
+        if (!mines[m]) continue;
+        for (size_t other = 0; other < mines.size(); ++other)
+            if ((board.mines[m].powers >> other & 1u) && mines[other]) mines[other]->LinkFrom(*mines[m]);
+    }
 }
 
 float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,

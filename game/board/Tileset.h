@@ -13,7 +13,9 @@ namespace qv {
 class GameObject;
 }
 class GameManager;
+class HouseScript;
 class LVLsettings;
+class MineScript;
 class Tile;
 class ToggleRocks;
 
@@ -86,11 +88,33 @@ public:
     void ShiftTiles(Tile& from, int x, int y, bool undo);
     void ShiftResources(int x, int y, bool undo);
     bool ShiftResourceIfPossible(int ox, int oy, int shiftX, int shiftY, float moveDuration);
+    // Every mine takes its on flag and its links from the model's board now (after an undo or
+    // a restart, and once the board is built); nothing without a model.
+    void SyncMinesWithModel();
+    // Every house takes its units, markers and power from the model's board now: it keeps
+    // the units the board counts, in the order they came.
+    void SyncHousesWithModel();
+
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
     void ToggleRocks(float delay);
 
 private:
+    // A turn of the model being shown: its events, and the scene's mine of each of the model's
+    // mines as the turn began. Shared with the delayed calls that show it.
+    struct Playback {
+        rules::TurnEvents events;
+        std::vector<qv::Ref<MineScript>> mines;
+        MineScript* Mine(int index) const;
+    };
+    // What followed the power reaching a cell at events[from - 1]: the mines it linked and
+    // fired and the cells their spreads reached, all in that same moment.
+    void PlayChain(const Playback& playback, int from);
+    MineScript* MineAt(int cell);
+    HouseScript* HouseAt(int cell);
+    // Shows the delivery at events[at] with its outcome (the events after it of the same
+    // house); the index of the last event it took.
+    int PlayDelivery(const rules::TurnEvents& events, int at);
     qv::Routine ToggleRocksDelayed(float delay);
     void ToggleRocksInternal();
     // The model's turn of the player's tower being built on `startTile`, or none (a level's own

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/BoardSounds.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/SnowEffectController.h"
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
@@ -229,7 +230,7 @@ Tile* TowerScript::DetachFromTile() {
 void TowerScript::InitAsNotPlayers() {
     playerTower = false;
     TakeAnimator();
-    if (id > 2) return;
+    if (!BoardTemplates::WorksWhenPreplaced(id)) return;
     qv::Vec3 p = transform().position();
     Tileset* board = tileset.get();
     if (!board)

@@ -36,6 +36,33 @@ void RemoveFrom(std::vector<T>& list, T value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// `value` becomes the first entry of lists[target]; see ControlBindings::Rebind. Answers the
+// index of the list that took the replaced entry in exchange.
+template <class T, size_t N>
+std::optional<size_t> MakeFirst(std::array<std::vector<T>, N>& lists, size_t target, T value) {
+    std::vector<T>& own = lists[target];
+    if (!own.empty() && own.front() == value) return std::nullopt;
+    const std::optional<T> replaced = own.empty() ? std::nullopt : std::optional<T>(own.front());
+    std::optional<size_t> swapped;
+    for (size_t i = 0; i < N; ++i) {
+        if (i == target) continue;
+        std::vector<T>& list = lists[i];
+        auto it = std::find(list.begin(), list.end(), value);
+        if (it == list.end()) continue;
+        if (it == list.begin() && replaced) {
+            *it = *replaced;
+            swapped = i;
+        } else {
+            list.erase(it);
+        }
+    }
+    if (swapped) RemoveFrom(own, *replaced);
+    RemoveFrom(own, value);
+    if (!swapped && replaced) RemoveFrom(own, *replaced);
+    own.insert(own.begin(), value);
+    return swapped;
+}
+
 } // namespace
 
 ControlBindings ControlBindings::Defaults() {
@@ -80,15 +107,29 @@ int ControlBindings::ControllerAction(Operation operation) {
     }
 }
 
-void ControlBindings::Rebind(Operation operation, SDL_Keycode key) {
-    for (auto& list : keys) RemoveFrom(list, key);
-    KeysOf(operation) = {key};
+std::optional<ControlBindings::Operation> ControlBindings::Rebind(Operation operation, SDL_Keycode key) {
+    std::optional<size_t> swapped = MakeFirst(keys, Index(operation), key);
+    if (!swapped) return std::nullopt;
+    return kOperations[*swapped];
 }
 
-void ControlBindings::Rebind(Operation operation, SDL_GameControllerButton button) {
-    if (!HasButtons(operation)) return;
-    for (auto& list : buttons) RemoveFrom(list, button);
-    ButtonsOf(operation) = {button};
+std::optional<ControlBindings::Operation> ControlBindings::Rebind(Operation operation, SDL_GameControllerButton button) {
+    if (!HasButtons(operation)) return std::nullopt;
+    std::optional<size_t> swapped = MakeFirst(buttons, Index(operation), button);
+    if (!swapped) return std::nullopt;
+    return kOperations[*swapped];
+}
+
+std::optional<SDL_Keycode> ControlBindings::FirstKey(Operation o) const {
+    const std::vector<SDL_Keycode>& list = KeysOf(o);
+    if (list.empty()) return std::nullopt;
+    return list.front();
+}
+
+std::optional<SDL_GameControllerButton> ControlBindings::FirstButton(Operation o) const {
+    const std::vector<SDL_GameControllerButton>& list = ButtonsOf(o);
+    if (list.empty()) return std::nullopt;
+    return list.front();
 }
 
 std::string ControlBindings::KeyLabel(SDL_Keycode key) {

@@ -47,10 +47,17 @@ public:
     std::vector<SDL_GameControllerButton>& ButtonsOf(Operation o) { return buttons[Index(o)]; }
     const std::vector<SDL_GameControllerButton>& ButtonsOf(Operation o) const { return buttons[Index(o)]; }
 
-    // Binds `key` (or `button`) to the operation alone: it is taken off any other operation
-    // that had it, and it replaces what the operation had.
-    void Rebind(Operation operation, SDL_Keycode key);
-    void Rebind(Operation operation, SDL_GameControllerButton button);
+    // Makes `key` (or `button`) the operation's first one, the one the options show, in place
+    // of its old first one; its further keys stay (the arrows beside W, Escape beside
+    // Backspace). Nothing is left playing two operations: an operation whose first key it was
+    // takes the replaced key instead (the two swap), one that had it as a further key just
+    // loses it. Answers the operation that swapped, if one did. The directions take no
+    // buttons: a button for one changes nothing.
+    std::optional<Operation> Rebind(Operation operation, SDL_Keycode key);
+    std::optional<Operation> Rebind(Operation operation, SDL_GameControllerButton button);
+    // The key and the button the options show for an operation; none when it has none.
+    std::optional<SDL_Keycode> FirstKey(Operation o) const;
+    std::optional<SDL_GameControllerButton> FirstButton(Operation o) const;
 
     // The bindings in the file format (see docs/input.md), and read back from it; none, with
     // `error`, for text that is not a valid binding file. Operations the file leaves out keep

@@ -12,6 +12,7 @@
 #include "game/controls/AlternativeNavigation.h"
 #include "game/controls/BoxController.h"
 #include "game/controls/CameraFit.h"
+#include "game/controls/ControlsPanel.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/FlareScript.h"
 #include "game/controls/GroundFill.h"
@@ -77,6 +78,18 @@ void ControlsComponents::Register(qv::ComponentRegistry& r) {
         f.ReadComponentRef("alternativeDown", c.alternativeDown);
         f.ReadComponentRef("alternativeLeft", c.alternativeLeft);
         f.ReadComponentRef("alternativeRight", c.alternativeRight);
+    });
+    r.Register<ControlsPanel>("ControlsPanel", [](ControlsPanel& c, qv::FieldReader& f) {
+        f.ReadObjectRef("openButton", c.openButton);
+        f.ReadObjectRef("panel", c.panel);
+        f.ReadObjectRef("covered", c.covered);
+        f.ReadObjectRef("rows", c.rows);
+        f.ReadObjectRef("titleText", c.titleText);
+        f.ReadObjectRef("hintText", c.hintText);
+        f.ReadObjectRef("resetButton", c.resetButton);
+        f.ReadObjectRef("closeButton", c.closeButton);
+        f.ReadAsset("rowSprite", c.rowSprite);
+        f.ReadAsset("waitingSprite", c.waitingSprite);
     });
     r.Register<MenuCursor>("MenuCursor", [](MenuCursor& c, qv::FieldReader& f) { f.Read("padding", c.padding); });
     r.Register<CameraFit>("CameraFit", [](CameraFit& c, qv::FieldReader& f) {

@@ -18,6 +18,7 @@
 #include "game/board/Tileset.h"
 #include "game/controls/AlternativeNavigation.h"
 #include "game/controls/ControlBindings.h"
+#include "game/controls/ControlsPanel.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
@@ -30,6 +31,7 @@
 qv::EngineWide<qv::Ref<InputHandler>> InputHandler::inst;
 qv::EngineWide<qv::ControllerService*> InputHandler::inputManagerInstance{nullptr};
 qv::EngineWide<std::shared_ptr<Vibration>> InputHandler::vibration;
+qv::EngineWide<std::optional<ControlBindings>> InputHandler::installedBindings;
 
 namespace {
 
@@ -103,9 +105,17 @@ void InputHandler::SetUpControllerInput() {
     }
 }
 
-void InputHandler::InstallBindings() {
+void InputHandler::InstallBindings() { InstallBindings(ControlBindings::Load(qv::PersistentFolder())); }
+
+void InputHandler::InstallBindings(const ControlBindings& bindings) {
     qv::ControllerPlayer* pad = qv::ControllerService::Current().GetPlayer(0);
-    ControlBindings::Load(qv::PersistentFolder()).Install(qv::ActionMap::Current(), pad, TvBox());
+    bindings.Install(qv::ActionMap::Current(), pad, TvBox());
+    installedBindings = bindings;
+}
+
+ControlBindings InputHandler::Bindings() {
+    const std::optional<ControlBindings>& installed = installedBindings.value();
+    return installed ? *installed : ControlBindings::Defaults();
 }
 
 bool InputHandler::TvBox() { return AndroidTvChecker::IsAndroidOrFireTv(); }
@@ -129,6 +139,8 @@ void InputHandler::Update() { HandleButtons(); }
 
 void InputHandler::HandleButtons() {
     if (!gm) return;
+    // A key or button being chosen for a binding plays nothing else.
+    if (ControlsPanel::TakesInput()) return;
     // A tower taken by key that is gone (undone by the pointer, a level change) ends the key move.
     if (isSelectingByHandler && !(ts && ts->draggedTowerInstance)) EndKeyMove();
     if (ButtonOptions()) {
@@ -143,8 +155,12 @@ void InputHandler::HandleButtons() {
     }
     LevelSelectMenu* menus = Menus();
     if (menus && OptionsOpen()) {
-        if (ButtonBack()) menus->HideOptions();
-        else HandleOptionsControls();
+        if (ButtonBack()) {
+            // Back leaves the controls panel for the options, and the options from there.
+            if (!ControlsPanel::CloseIfOpen()) menus->HideOptions();
+        } else {
+            HandleOptionsControls();
+        }
         return;
     }
     if (menus && LevelsOpen()) {

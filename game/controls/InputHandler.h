@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Vector.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/UiEventHandler.h"
+#include "game/controls/ControlBindings.h"
 #include "game/controls/Squeeze.h"
 
 namespace qv {
@@ -44,6 +46,8 @@ public:
 
     // The first handler created; other screens ask it for the place and back keys.
     static qv::EngineWide<qv::Ref<InputHandler>> inst;
+    // The bindings installed last.
+    static qv::EngineWide<std::optional<ControlBindings>> installedBindings;
     // The controller service, set up once per engine by the first handler and kept.
     static qv::EngineWide<qv::ControllerService*> inputManagerInstance;
     // The platform's rumble; none means the SDL controller's.
@@ -110,8 +114,12 @@ public:
     void UpdateCursor(qv::GameObject& button);
 
     // The keys and buttons the player has chosen (or the defaults), made the ones that play.
-    // Done once per engine by the first handler; the options call it again after a change.
+    // Done once per engine by the first handler.
     static void InstallBindings();
+    // These bindings play from now on (the options' controls panel, after a change).
+    static void InstallBindings(const ControlBindings& bindings);
+    // The bindings that play now.
+    static ControlBindings Bindings();
 
 private:
     void SetUpControllerInput();

@@ -21,7 +21,12 @@ constexpr std::array<std::string_view, LanguageManager::KEY_COUNT> kKeyNames = {
     "VUNDIwork",           "RESET_PROGRESS",      "YEAR_PREFIX",     "YEAR_SUFFIX",
     "END_SCREEN_1ST_LINE", "END_SCREEN_2ND_LINE", "ratePromptTitle", "ratePromptMessage",
     "ratePromptOkay",      "ratePromptLater",     "ratePromptNo",      "hintUndoOne",
-    "hintUndoTwo",         "hintUndoFew",         "hintUndoMany",      "OPTIONS_TITLE"};
+    "hintUndoTwo",         "hintUndoFew",         "hintUndoMany",      "OPTIONS_TITLE",
+    "CONTROLS_TITLE",      "CONTROLS_HELP",       "CONTROLS_WAITING",  "CONTROLS_WAITING_KEY",
+    "CONTROLS_SWAPPED",    "CONTROLS_RESET",      "CONTROLS_RESET_DONE", "CONTROLS_SAVE_FAILED",
+    "ACTION_PLACE",        "ACTION_BACK",         "ACTION_UP",         "ACTION_DOWN",
+    "ACTION_RIGHT",        "ACTION_LEFT",         "ACTION_OPTIONS",    "ACTION_LEVEL_SELECT",
+    "ACTION_HINT"};
 
 Dictionaries& Installed() {
     static Dictionaries dictionaries;

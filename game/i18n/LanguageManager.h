@@ -33,6 +33,26 @@ enum class TextKey {
     hintUndoFew,
     hintUndoMany,
     OPTIONS_TITLE,
+    // The controls panel of the options: its title, the line under the list (what to do, what
+    // happened: "{action}" stands for an operation's name), its reset button, and the name of
+    // each operation a key or button plays.
+    CONTROLS_TITLE,
+    CONTROLS_HELP,
+    CONTROLS_WAITING,
+    CONTROLS_WAITING_KEY,
+    CONTROLS_SWAPPED,
+    CONTROLS_RESET,
+    CONTROLS_RESET_DONE,
+    CONTROLS_SAVE_FAILED,
+    ACTION_PLACE,
+    ACTION_BACK,
+    ACTION_UP,
+    ACTION_DOWN,
+    ACTION_RIGHT,
+    ACTION_LEFT,
+    ACTION_OPTIONS,
+    ACTION_LEVEL_SELECT,
+    ACTION_HINT,
 };
 
 // The grammatical number a count takes in a language: the forms the game's languages need for
@@ -65,7 +85,7 @@ public:
         {SystemLanguage::Spanish, "es"},   {SystemLanguage::ChineseSimplified, "zh-Hans"},
         {SystemLanguage::Chinese, "zh"},   {SystemLanguage::Hindi, "hi"},
     }};
-    static constexpr size_t KEY_COUNT = 20;
+    static constexpr size_t KEY_COUNT = 37;
 
     // Reads <assetsFolder>/i18n/*.json. Every key must be in every file (null where the
     // language has no text of its own); a fault is one line naming the file, the key and the

@@ -1,6 +1,7 @@
 #include "game/i18n/OptionsWindow.h"
 
 #include "engine/ui/Text.h"
+#include "game/controls/ControlsPanel.h"
 #include "game/level/GameManager.h"
 
 qv::Ref<OptionsWindow> OptionsWindow::instance;
@@ -22,6 +23,7 @@ void OptionsWindow::UpdateStrings() {
     SetCredit(MeslinText.get(), TextKey::MESLINwork);
     SetCredit(OrdekText.get(), TextKey::ORDEKwork);
     SetCredit(VundiText.get(), TextKey::VUNDIwork);
+    if (ControlsPanel* controls = ControlsPanel::instance.value().get()) controls->UpdateStrings();
 }
 
 qv::Text* OptionsWindow::SetLabel(qv::GameObject* holder, TextKey key) {

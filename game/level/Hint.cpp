@@ -17,6 +17,7 @@
 #include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/controls/EventTriggerProxy.h"
+#include "game/controls/ControlsPanel.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/i18n/LanguageManager.h"
 #include "game/level/GameManager.h"
@@ -198,7 +199,8 @@ void Hint::Update() {
     const qv::ActionMap* actions = qv::Engine::Current().FindSystem<qv::ActionMap>();
     const bool asked = actions && actions->IsBound("hint") ? actions->GetActionDown("hint")
                                                            : qv::Input::Current().GetKeyDown(SDLK_h);
-    if (asked) Show();
+    // Not while the key or button is being chosen for a binding in the options.
+    if (asked && !ControlsPanel::TakesInput()) Show();
     if (shown_) {
         shownFor_ += qv::Time::deltaTime();
         std::string key;

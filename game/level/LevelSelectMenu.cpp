@@ -27,6 +27,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
+#include "game/controls/ControlsPanel.h"
 #include "game/controls/EventTriggerProxy.h"
 #include "game/controls/TowerSpawnerPro.h"
 #include "game/level/GameManager.h"
@@ -65,6 +66,8 @@ LevelSelectMenu::LevelSelectMenu() {
         if (GameManager* gm = Controller()) LevelCompletion::ClickedPackLevel(*gm, pack, which);
     };
     backPressed = [] {
+        // In the options' controls panel back closes the panel, not the options.
+        if (ControlsPanel::HoldsBack()) return false;
         auto& actions = qv::ActionMap::Current();
         return actions.IsBound("back") && actions.GetActionDown("back");
     };

@@ -52,6 +52,13 @@ void TurnHistory::Restore(Tileset* board, const std::vector<qv::Ref<qv::GameObje
                 tile->PowerChange(nullptr, power, true);
             }
         }
+        board->SyncMinesWithModel();
+    }
+    // The model's board counts the houses' units; only a board without one takes them from
+    // the snapshot.
+    if (board && board->model) {
+        board->SyncHousesWithModel();
+        return;
     }
     const HouseSnapshot& units = houseHistory.back();
     for (size_t i = 0; i < houses.size() && i < units.size(); ++i) {

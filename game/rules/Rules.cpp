@@ -13,8 +13,7 @@ namespace {
 // The turn plays `kTurnMargin` after the build's effects; switchable rocks flip 0.7 s into it.
 constexpr float kTurnMargin = 0.2f;
 constexpr float kRocksToggle = 0.7f;
-constexpr int kPreplacedTypes = 2;
-constexpr float kAll = 1e9f; // only the level's arc, up and side towers start working
+constexpr float kAll = 1e9f; // later than any delayed step of a build
 
 } // namespace
 
@@ -32,8 +31,10 @@ Board Rules::Open(const Board& layout, TurnEvents* events) {
         for (int y = 0; y < Board::kHeight; ++y) {
             int cell = Board::Index(x, y);
             const Board::Cell& c = board.cells[static_cast<size_t>(cell)];
-            if (c.Has(PieceKind::Tower) && c.tower >= 1 && c.tower - 1 <= kPreplacedTypes) {
-                play.Build(cell, c.tower - 1, false);
+            const int type = c.tower - 1;
+            if (c.Has(PieceKind::Tower) && type >= 0 && type < board.level->towerKindCount &&
+                board.level->towers[static_cast<size_t>(type)].worksWhenPreplaced) {
+                play.Build(cell, type, false);
                 play.Settle(kAll);
             }
         }

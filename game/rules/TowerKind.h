@@ -15,6 +15,8 @@ struct TowerKind {
     int8_t shiftX = 0;
     int8_t shiftY = 0;
     bool collecting = false;
+    // A tower of this type that the level places itself works when the level opens.
+    bool worksWhenPreplaced = false;
 
     bool Shifts() const { return shiftX != 0 || shiftY != 0; }
 };

@@ -7,6 +7,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/render/NearestScale.h"
+#include "engine/render/SdlDrawer.h"
 #include "engine/render/SdlScaledTextureCache.h"
 
 namespace qv {
@@ -94,26 +95,68 @@ struct TwoWays {
 };
 
 TEST(ScaledOnceDrawing, LooksAsScalingAtEachDraw) {
+    enum class Change { None, Turned, Flipped, Flashed, Tinted };
+    struct Case {
+        const char* sprite;
+        Vec3 position;
+        float scale;
+        Change change = Change::None;
+    } cases[] = {
+        // Cut by the picture's left edge (into the letterbox) part-way through a scaled pixel.
+        {"level_btn", {-8.5f, 3.2f, 0}, 1.7f},
+        {"warp_level_btn", {-8.5f, 1.2f, 0}, 1.7f},
+        {"board_toggle_rocks_rise_0", {-8.5f, -0.6f, 0}, 1.7f},
+        // Past the screen's own left edge, starting half a pixel into it.
+        {"house", {-10.45f, -2.5f, 0}, 2.1f},
+        {"menu_btn", {-7.2f, -3.6f, 0}, 1.5f, Change::Turned},
+        {"tower", {-4.0f, 1.0f, 0}, 2.3f, Change::Flipped},
+        {"energy_crystal_0", {-1.0f, -2.0f, 0}, 2.5f, Change::Flashed},
+        {"trophy", {2.0f, 2.5f, 0}, 1.9f, Change::Tinted},
+        {"ground_tile", {8.3f, -1.5f, 0}, 2.7f}, // past the picture's right edge
+        {"goal_slot", {4.5f, -4.3f, 0}, 3.1f}, // past its bottom edge
+        {"deco_cloud_shadow", {0, 0, 0}, 40.0f},    // far larger than the screen
+    };
     TwoWays two;
     auto& scene = two.scene;
     ASSERT_TRUE(scene.atlas().LoadFolder(QUORVANE_ASSETS "/sprites"));
-    std::vector<std::string> names = scene.atlas().Names();
-    ASSERT_GE(names.size(), 12u);
-    for (size_t i = 0; i < 12; ++i) {
-        SpriteRenderer* sprite = scene.AddSprite("s", scene.atlas().Find(names[i * names.size() / 12]),
-                                                 {-7.5f + 1.4f * i, -4.0f + 0.7f * i, 0});
-        sprite->sortingOrder = static_cast<int>(i);
-        sprite->transform().SetLocalScale({1.3f + 0.2f * i, 1.7f, 1});
-        switch (i % 6) {
-        case 0: sprite->transform().SetPosition({-8.5f, 0, 0}); break;    // past the picture's edge
-        case 1: sprite->transform().SetEulerAngles({0, 0, 30}); break;    // turned
-        case 2: sprite->flipX = true; break;
-        case 3: sprite->material().SetFloat("_FlashMix", 0.6f); break;
-        case 4: sprite->SetColor(Color(1, 0.5f, 0.25f, 0.5f)); break;     // tinted and faded
-        default: sprite->transform().SetLocalScale({40, 40, 1}); break;  // far larger than the screen
+    int order = 0;
+    for (const Case& c : cases) {
+        const Sprite* picture = scene.atlas().Find(c.sprite);
+        ASSERT_NE(picture, nullptr) << c.sprite;
+        SpriteRenderer* sprite = scene.AddSprite(c.sprite, picture, c.position);
+        sprite->sortingOrder = c.scale > 10 ? -1 : order++;
+        sprite->transform().SetLocalScale({c.scale, c.scale * 1.1f, 1});
+        switch (c.change) {
+        case Change::None: break;
+        case Change::Turned: sprite->transform().SetEulerAngles({0, 0, 30}); break;
+        case Change::Flipped: sprite->flipX = true; break;
+        case Change::Flashed: sprite->material().SetFloat("_FlashMix", 0.6f); break;
+        case Change::Tinted: sprite->SetColor(Color(1, 0.5f, 0.25f, 0.5f)); break;
         }
     }
     two.ExpectSame();
+}
+
+// A quad's size in whole pixels does not change as it moves past the screen's left or top edge.
+TEST(SnapToPixels, KeepsTheSizeOnEitherSideOfZero) {
+    struct Case {
+        Rect rect;
+        int width, height;
+    } cases[] = {
+        {{2.5f, 2.5f, 10, 10}, 10, 10},
+        {{-2.5f, -2.5f, 10, 10}, 10, 10},
+        {{-0.5f, 4.5f, 3, 1}, 3, 1},
+        {{-7.5f, -7.5f, 5, 5}, 5, 5},
+        {{-3.4f, -3.6f, 6.8f, 7.2f}, 6, 8},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect snapped = SdlDrawer::SnapToPixels(c.rect);
+        EXPECT_EQ(snapped.w, c.width) << c.rect.x;
+        EXPECT_EQ(snapped.h, c.height) << c.rect.y;
+        SDL_Rect moved = SdlDrawer::SnapToPixels({c.rect.x + 100, c.rect.y + 100, c.rect.width, c.rect.height});
+        EXPECT_EQ(moved.x - snapped.x, 100) << c.rect.x;
+        EXPECT_EQ(moved.w, snapped.w) << c.rect.x;
+    }
 }
 
 TEST(ScaledOnceDrawing, AChangedPictureIsScaledAgain) {

@@ -122,7 +122,8 @@ TEST_F(TemplateFiles, PiecesCarryTheTagsTheTilesLookFor) {
     EXPECT_EQ(Make(*templates.Piece(rules::PieceKind::ToggleRocks))->name, "toggleRocks");
     qv::GameObject* mine = Make(*templates.Piece(rules::PieceKind::Mine));
     EXPECT_NE(mine->GetComponent<MineScript>(), nullptr);
-    EXPECT_GT(mine->GetComponent<TowerScript>()->id, 2) << "a mine must not fire as a pre-placed tower";
+    EXPECT_FALSE(BoardTemplates::WorksWhenPreplaced(mine->GetComponent<TowerScript>()->id))
+        << "a mine must not fire as a pre-placed tower";
 }
 
 // The animators have every parameter and state the code drives.

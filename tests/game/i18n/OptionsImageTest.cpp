@@ -2,6 +2,7 @@
 
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/controls/ControlsPanel.h"
 #include "tests/game/levelselect/LevelSelectFixture.h"
 #include "tests/support/ImageCompare.h"
 
@@ -38,6 +39,38 @@ TEST_F(OptionsImageTest, OptionsInScriptsOfTheirOwn) {
         render.RenderFrame();
         qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), std::string(c.image) + ".png",
                                         qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+    }
+}
+
+// The controls panel opened from the same window: each operation's name in the language (right
+// aligned in Arabic), the keys and buttons in their own names.
+TEST_F(OptionsImageTest, ControlsPanelInScriptsOfTheirOwn) {
+    struct Case {
+        int32_t language;
+        const char* image;
+    };
+    const Case cases[] = {{0, "controls_english"}, {8, "controls_arabic"}, {9, "controls_hindi"}};
+    auto backend = qv::OffscreenBackend::Create(1280, 720);
+    ASSERT_NE(backend, nullptr);
+    engine->System<qv::RenderSystem>().SetBackend(std::move(backend));
+    MakeStore(Record(5));
+    gm->currentLvl = 4;
+    MakeMenus();
+    menu->ShowOptions();
+    runner->RunFor(0.4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        menu->ClickLanguage(c.language);
+        ControlsPanel* controls = ControlsPanel::instance.value().get();
+        ASSERT_NE(controls, nullptr);
+        controls->Open();
+        controls->Pick(ControlBindings::Operation::Back);
+        runner->RunFor(0.1);
+        auto& render = engine->System<qv::RenderSystem>();
+        render.RenderFrame();
+        qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), std::string(c.image) + ".png",
+                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+        controls->Close();
     }
 }
 

@@ -19,8 +19,8 @@ using Operation = ControlBindings::Operation;
 TEST(ControlBindings, WhatIsSavedReadsBackTheSame) {
     ControlBindings b = ControlBindings::Defaults();
     b.Rebind(Operation::Place, SDLK_SPACE);
-    // X was the hint's: the hint is left with no button, and that is kept too.
     b.Rebind(Operation::Back, SDL_CONTROLLER_BUTTON_X);
+    b.KeysOf(Operation::Hint).clear(); // an operation left with nothing is kept so too
     qv::test::TempFolder temp{"qv-controls"};
     qv::PersistentFolder folder(temp.path());
     std::string error;
@@ -28,16 +28,45 @@ TEST(ControlBindings, WhatIsSavedReadsBackTheSame) {
     EXPECT_EQ(ControlBindings::Load(folder), b);
 }
 
-TEST(ControlBindings, ARebindTakesTheKeyOffTheOperationThatHadIt) {
+// A rebind makes the new key (or button) the operation's first; nothing ends up on two
+// operations, and an operation that loses its first one takes the replaced one in exchange.
+TEST(ControlBindings, ARebindSwapsWithTheOperationWhoseFirstKeyItWas) {
+    using Keys = std::vector<SDL_Keycode>;
+    using Buttons = std::vector<SDL_GameControllerButton>;
+    struct KeyCase {
+        const char* what;
+        Operation operation;
+        SDL_Keycode key;
+        std::optional<Operation> swapped;
+        Keys own;               // the operation's keys after
+        Operation other;        // and another operation's
+        Keys otherKeys;
+    } keyCases[] = {
+        {"a free key replaces the first one", Operation::Place, SDLK_SPACE, std::nullopt, {SDLK_SPACE}, Operation::Up, {SDLK_w, SDLK_UP}},
+        {"another's first key: the two swap", Operation::Place, SDLK_w, Operation::Up, {SDLK_w}, Operation::Up, {SDLK_RETURN, SDLK_UP}},
+        {"another's further key: it just loses it", Operation::Place, SDLK_UP, std::nullopt, {SDLK_UP}, Operation::Up, {SDLK_w}},
+        {"the further keys stay", Operation::Back, SDLK_q, std::nullopt, {SDLK_q, SDLK_ESCAPE}, Operation::Place, {SDLK_RETURN}},
+        {"its own further key moves first", Operation::Up, SDLK_UP, std::nullopt, {SDLK_UP}, Operation::Down, {SDLK_s, SDLK_DOWN}},
+        {"its own first key changes nothing", Operation::Up, SDLK_w, std::nullopt, {SDLK_w, SDLK_UP}, Operation::Down, {SDLK_s, SDLK_DOWN}},
+    };
+    for (const KeyCase& c : keyCases) {
+        ControlBindings b = ControlBindings::Defaults();
+        EXPECT_EQ(b.Rebind(c.operation, c.key), c.swapped) << c.what;
+        EXPECT_EQ(b.KeysOf(c.operation), c.own) << c.what;
+        EXPECT_EQ(b.KeysOf(c.other), c.otherKeys) << c.what;
+        std::string error;
+        EXPECT_TRUE(ControlBindings::FromJson(b.ToJson(), error)) << c.what << ": " << error;
+    }
     ControlBindings b = ControlBindings::Defaults();
-    b.Rebind(Operation::Place, SDLK_w); // W moved up before
-    EXPECT_EQ(b.KeysOf(Operation::Place), std::vector<SDL_Keycode>{SDLK_w});
-    EXPECT_EQ(b.KeysOf(Operation::Up), std::vector<SDL_Keycode>{SDLK_UP});
-    b.Rebind(Operation::Options, SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(b.ButtonsOf(Operation::Place).empty());
+    EXPECT_EQ(b.Rebind(Operation::Options, SDL_CONTROLLER_BUTTON_A), Operation::Place);
+    EXPECT_EQ(b.ButtonsOf(Operation::Options), (Buttons{SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_Y}));
+    EXPECT_EQ(b.ButtonsOf(Operation::Place), Buttons{SDL_CONTROLLER_BUTTON_BACK});
+    EXPECT_EQ(b.Rebind(Operation::Hint, SDL_CONTROLLER_BUTTON_Y), std::nullopt) << "Y was a further button";
+    EXPECT_EQ(b.ButtonsOf(Operation::Options), Buttons{SDL_CONTROLLER_BUTTON_A});
     // The directions keep the stick and the d-pad: they take no buttons.
-    b.Rebind(Operation::Up, SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(b.Rebind(Operation::Up, SDL_CONTROLLER_BUTTON_X), std::nullopt);
     EXPECT_TRUE(b.ButtonsOf(Operation::Up).empty());
+    EXPECT_EQ(b.ButtonsOf(Operation::Hint), Buttons{SDL_CONTROLLER_BUTTON_Y});
 }
 
 TEST(ControlBindings, ABrokenFileIsRefusedWithWhatIsWrong) {

@@ -60,6 +60,8 @@ public:
     }
 
     bool opened() const { return opened_; }
+    // The data folder the game reads and writes.
+    const std::string& dataDir() const { return temp_.path(); }
     Simulator& sim() { return *sim_; }
     qv::Engine& engine() { return sim_->engine(); }
     GameManager& gm() { return *GameManager::instance; }
