@@ -2,7 +2,8 @@
 // from the build's bake and from the text pixel maps; and the time from process start to the
 // end of a run that presents one frame, for quorvane's starts beside a minimal SDL program that
 // only opens a window and presents once (child processes with SDL_VIDEODRIVER=dummy), with the
-// peak memory of each (peak_MB). Compare the starts in one run, interleaved:
+// processor time (cpu_ms) and the peak memory (peak_MB) of each. Compare the starts in one run,
+// interleaved:
 //   render_bench --benchmark_filter=FirstFrame --benchmark_repetitions=10
 //                --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -101,10 +102,18 @@ std::filesystem::path BuildFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path();
 }
 
-// Runs a program to its end; false when it could not start or failed. `peakKb` is the peak
-// resident memory the system reports for the child, which counts the memory of whatever
-// process turned into it: see PeakMemory.
-bool RunChild(const std::filesystem::path& program, std::vector<std::string> args, long& peakKb) {
+// What the system reports of a child that has ended: its peak resident memory (which counts
+// the memory of whatever process turned into it: see PeakMemoryKb) and the processor time it
+// used, every thread's, in and out of the kernel.
+struct ChildUse {
+    long peakKb = 0;
+    double cpuMs = 0;
+};
+
+double Milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; }
+
+// Runs a program to its end; false when it could not start or failed.
+bool RunChild(const std::filesystem::path& program, std::vector<std::string> args, ChildUse& use) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -124,7 +133,8 @@ bool RunChild(const std::filesystem::path& program, std::vector<std::string> arg
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return false;
-    peakKb = usage.ru_maxrss;
+    use.peakKb = usage.ru_maxrss;
+    use.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -133,8 +143,8 @@ bool RunChild(const std::filesystem::path& program, std::vector<std::string> arg
 long PeakMemoryKb(const std::filesystem::path& program, const std::vector<std::string>& args) {
     std::vector<std::string> shellArgs{"-c", "exec \"$0\" \"$@\"", program.string()};
     shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    long peakKb = 0;
-    return RunChild("/bin/sh", shellArgs, peakKb) ? peakKb : 0;
+    ChildUse use;
+    return RunChild("/bin/sh", shellArgs, use) ? use.peakKb : 0;
 }
 
 void FirstFrame(benchmark::State& state, const std::string& program, const std::vector<std::string>& args) {
@@ -143,13 +153,18 @@ void FirstFrame(benchmark::State& state, const std::string& program, const std::
         state.SkipWithError(("build " + program + " first").c_str());
         return;
     }
+    // On a busy machine the wall time also counts the waits for a free processor; the
+    // processor time (cpu_ms, every thread of the child) does not.
+    double cpuMs = 0;
     for (auto _ : state) {
-        long ignored = 0;
-        if (!RunChild(path, args, ignored)) {
+        ChildUse use;
+        if (!RunChild(path, args, use)) {
             state.SkipWithError((program + " failed").c_str());
             return;
         }
+        cpuMs += use.cpuMs;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryKb(path, args)) / 1024.0;
 }
 

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,45 @@ TEST(SimEndingsTest, TheEndScreenComesAfterTheLastLevelAndEnterGoesBackToTheFirs
     EXPECT_EQ(prepared, 1u);
     EXPECT_TRUE(LoggedAfter(back, "Preparing scene 'C0'", "NextTower True")) << "the tray is back and hands out C0's first tower";
     fs::remove_all(data);
+}
+
+// The shipped campaign: its rocket level, LVL14, won with its stored solution, launches the
+// rocket (the achievement is kept in the data folder) and moves on to the fake ending instead of
+// LVL15; the fake ending then hands back to LVL15, whose first tower is offered.
+TEST(SimEndingsTest, TheShippedRocketLevelLeadsThroughTheFakeEndingToTheLevelAfterIt) {
+    std::ifstream in(std::string(QUORVANE_ASSETS) + "/solutions/LVL14.json");
+    const Json stored = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    const std::string solution = stored.value("actions", "");
+    auto play = [](const fs::path& data, const std::string& actions) {
+        Result r = Sim({"--scene", "LVL14", "--data-dir", data.string(), "--progress", "--log", "--actions", actions});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.lines.size() == 1 ? r.lines[0] : Json::object();
+    };
+
+    const fs::path data = Scratch("rocket-fake");
+    const Json ending = play(data, solution + "; wait 8");
+    EXPECT_EQ(ending["scene"], "FAKEEND");
+    EXPECT_TRUE(LoggedAfter(ending, "Preparing scene 'FAKEEND'", "Going to painted lvl"));
+    std::ifstream achievements(data / "achievements.json");
+    const Json unlocked = Json::parse(achievements, nullptr, false);
+    ASSERT_TRUE(unlocked.is_object()) << "no achievements file";
+    EXPECT_EQ(unlocked["unlocked"], Json::parse(R"(["Rocket Launched"])"));
+
+    const fs::path again = Scratch("rocket-fake-on");
+    const Json on = play(again, solution + "; wait 8; key Return; wait 1");
+    EXPECT_EQ(on["scene"], "LVL15");
+    EXPECT_EQ(on["offered"], 5) << "LVL15 opens with its bomb at the button";
+    EXPECT_TRUE(LoggedAfter(on, "Preparing scene 'LVL15'", "NextTower True"));
+
+    // The obvious first tower, on the field away from the worm, lets the worm eat the other: the
+    // level is lost on the board and never reaches the rocket or the fake ending.
+    const fs::path lost = Scratch("rocket-lost");
+    const Json wrong = play(lost, "place 3 1; place 3 3; wait 8");
+    EXPECT_EQ(wrong["scene"], "LVL14");
+    EXPECT_FALSE(wrong["won"]);
+    EXPECT_FALSE(Logged(wrong, "Preparing scene 'FAKEEND'"));
+    for (const fs::path* p : {&data, &again, &lost}) fs::remove_all(*p);
 }
 
 // The shipped game's final level: its statues light for the easter stones found in the
