@@ -32,7 +32,6 @@
 #include "game/board/Tileset.h"
 #include "game/board/TowerScript.h"
 #include "game/board/WarpSwitch.h"
-#include "game/board/Worm.h"
 #include "game/content/LVLsettings.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelList.h"
@@ -269,8 +268,7 @@ void GameManager::PrepareScene(qv::Scene& scene, qv::LoadSceneMode) {
         }
 
         // Step 10: nothing of the level left behind keeps running.
-        if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
-        nextTurnRoutine = {};
+        turns.Stop(*this);
         qv::TweenManager::Current().KillAll();
 
         // Step 11: the board and the tower parent, also for the drag controller.
@@ -551,10 +549,7 @@ void GameManager::TowerBuild(EventTriggerProxy* button, qv::GameObject& tower, T
     const float d = tile.Build(tower);
     ScreenShake(0.08f);
     setLockRestartFor(d + 0.2f + kLockRounding);
-    if (!warp && !tile.HasWarp()) {
-        if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
-        nextTurnRoutine = StartRoutine(NextTurnCoo(d + 0.2f));
-    }
+    if (!warp && !tile.HasWarp()) turns.Start(*this, d + 0.2f);
     // A tower built again from a resumed history was counted when the player built it.
     if (!levelResume.replaying()) {
         LevelProgress::OnTowerBuild();
@@ -673,47 +668,6 @@ void GameManager::SetRestartInteractable(bool interactable) {
 
 bool GameManager::restartInteractable() const { return restartButton && restartButton->interactable(); }
 
-// ---- Turns ----
-
-qv::Routine GameManager::NextTurnCoo(float delay) {
-    co_await qv::Wait{delay};
-    UpdateHousesBuiltStatus();
-    NextTurn();
-    if (tileset) tileset->ToggleRocks(0.7f);
-    const float t = std::max(restartButtonLockTimer, kLockRounding);
-    timeToSave = t;
-    co_await qv::Wait{t};
-    UnlockNextTower(false);
-    nextTurnRoutine = {};
-}
-
-std::vector<TurnSubscribers::Subscriber> GameManager::SortDelegates(const TurnSubscribers& list) const {
-    std::vector<TurnSubscribers::Subscriber> sorted = list.subscribers();
-    auto key = [](const TurnSubscribers::Subscriber& s) {
-        const Worm* worm = dynamic_cast<const Worm*>(s.owner.get());
-        return worm ? worm->turnOrder : -1;
-    };
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const auto& a, const auto& b) { return key(a) < key(b); });
-    return sorted;
-}
-
-void GameManager::NextTurn() {
-    if (!onNextTurn.empty())
-        for (const auto& s : SortDelegates(onNextTurn))
-            if (s.owner && s.handler) s.handler(turnId);
-    qv::Log::Info("Next turn " + std::to_string(turnId));
-    ++turnId;
-}
-
-void GameManager::UndoTurn() {
-    --turnId;
-    qv::Log::Info("Undo turn " + std::to_string(turnId));
-    if (!onUndoTurn.empty())
-        for (const auto& s : SortDelegates(onUndoTurn))
-            if (s.owner && s.handler) s.handler(turnId);
-}
-
 // ---- History ----
 
 void GameManager::SaveHistory() {
@@ -732,8 +686,7 @@ void GameManager::restartSingle() {
     restartUsed = true;
     buildTowerButtonLockTime += 0.22f;
     if (tileset) tileset->ToggleRocks(1.0f / 15.0f);
-    if (nextTurnRoutine) StopRoutine(nextTurnRoutine);
-    nextTurnRoutine = {};
+    turns.Stop(*this);
     // A turn stopped before it settled takes no snapshot afterwards.
     timeToSave = 0;
     if (tileset && lvlmanager) {

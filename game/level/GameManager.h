@@ -16,6 +16,7 @@
 #include "game/level/LevelResume.h"
 #include "game/level/RestartInput.h"
 #include "game/level/TurnHistory.h"
+#include "game/level/TurnLoop.h"
 #include "game/level/TurnSubscribers.h"
 
 namespace qv {
@@ -40,8 +41,9 @@ class TowerSpawnerPro;
 // The level controller: one for the whole program, created with the first scene and kept across
 // scene loads. It prepares each level when its scene has loaded, runs the frame loop (timers,
 // locks, camera shake, restart shortcuts, the win test), records the towers the player builds,
-// plays the turn that follows each one, keeps the board's history and undoes turns. Jobs of
-// their own go to parts: the turn protocol's lists (TurnSubscribers), the history for undo
+// starts the turn that follows each one, keeps the board's history and undoes turns. Jobs of
+// their own go to parts: the turn routine and its dispatch (TurnLoop, with the turn protocol's
+// lists, TurnSubscribers), the history for undo
 // (TurnHistory), the restart input (RestartInput), the level's background (LevelBackground)
 // beside the other presentation parts (LevelSplash, LevelMenus, LevelWin), and the board's rules
 // to the board model the board component holds (Tileset::model, played through PlaceTower).
@@ -101,8 +103,9 @@ public:
     // Towers the tray has handed out in this level; never above MAX_UNLOCKED_BUTTONS.
     int32_t firstLockedButton = 0;
     static constexpr int32_t MAX_UNLOCKED_BUTTONS = 6;
-    // Number of the next turn.
-    int32_t turnId = 0;
+    // The turn that follows each build and its undo; the turn's number by its own name.
+    TurnLoop turns;
+    int32_t& turnId = turns.turnId;
 
     // ---- Timers and locks, seconds ----
     // Kept in double: a float summing 1/60 s frames drifts by a large part of a second in an hour.
@@ -138,7 +141,7 @@ public:
     App::LevelPack lastSelectedLevelPack = App::LevelPack::UNDEFINED;
     qv::Color ambientColor = qv::Color::white();
     // The running turn routine, or none.
-    qv::RoutineHandle nextTurnRoutine;
+    qv::RoutineHandle& nextTurnRoutine = turns.routine;
     // The restart button's hold and the right click, and its two fields by their own names.
     RestartInput restartInput;
     bool& restartDown = restartInput.restartDown;
@@ -149,8 +152,8 @@ public:
     std::vector<HouseSnapshot>& houseHistory = history.houseHistory;
     // The level's moves kept in the data folder, so that a level left half-played resumes.
     LevelResume levelResume;
-    TurnSubscribers onNextTurn;
-    TurnSubscribers onUndoTurn;
+    TurnSubscribers& onNextTurn = turns.onNextTurn;
+    TurnSubscribers& onUndoTurn = turns.onUndoTurn;
     qv::Ref<qv::GameObject> towerDragTutorialInstance;
     qv::Ref<qv::GameObject> creepedUI;
     qv::Ref<qv::GameObject> lBloom;
@@ -252,14 +255,15 @@ public:
     void QuitApplication();
 
     // ---- Turns, history and undo ----
-    // The turn routine: waits `delay`, plays the turn, waits for the announced delays, hands
-    // out the next tower.
-    qv::Routine NextTurnCoo(float delay);
-    void NextTurn();
-    void UndoTurn();
-    // Subscribers in turn order: creep (and anything not a worm) first, in subscription order,
-    // then worms by ascending turnOrder.
-    std::vector<TurnSubscribers::Subscriber> SortDelegates(const TurnSubscribers& list) const;
+    // The turn loop's operations by their own names: the turn routine (waits `delay`, plays
+    // the turn, waits for the announced delays, hands out the next tower), a turn played and
+    // undone, and the subscriber order.
+    qv::Routine NextTurnCoo(float delay) { return turns.Run(*this, delay); }
+    void NextTurn() { turns.Next(); }
+    void UndoTurn() { turns.Undo(); }
+    std::vector<TurnSubscribers::Subscriber> SortDelegates(const TurnSubscribers& list) const {
+        return TurnLoop::Sorted(list);
+    }
     void SaveHistory();
     // Undoes the last turn, no checks.
     void restartSingle();
