@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/PlacementBench.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,26 +25,6 @@
 
 namespace {
 
-// The tower stands on the energy at (0, 0); four houses; a mine on every other tile.
-const char* kBusyBoard = R"({
-  "format": 1, "scene": "Busy", "settings": { "towers": [0, -1, -1, -1, -1] },
-  "resources": [". . . . .", ". . . . .", ". . . . .", "E . . . ."],
-  "pieces": [
-    { "kind": "house", "at": [0, 3], "needs": [1, 1, 1] },
-    { "kind": "house", "at": [2, 2], "needs": [1, -1] },
-    { "kind": "house", "at": [4, 3], "needs": [1] },
-    { "kind": "house", "at": [4, 0], "needs": [-1, 1, 1], "size": 3 },
-    { "kind": "mine", "at": [0, 1] }, { "kind": "mine", "at": [0, 2] },
-    { "kind": "mine", "at": [1, 0] }, { "kind": "mine", "at": [1, 1] },
-    { "kind": "mine", "at": [1, 2] }, { "kind": "mine", "at": [1, 3] },
-    { "kind": "mine", "at": [2, 0] }, { "kind": "mine", "at": [2, 1] },
-    { "kind": "mine", "at": [2, 3] }, { "kind": "mine", "at": [3, 0] },
-    { "kind": "mine", "at": [3, 1] }, { "kind": "mine", "at": [3, 2] },
-    { "kind": "mine", "at": [3, 3] }, { "kind": "mine", "at": [4, 1] },
-    { "kind": "mine", "at": [4, 2] }
-  ]
-})";
-
 void BM_PlayerTowerOverChainingMines(benchmark::State& state) {
     qv::Engine engine{qv::EngineOptions{.logToStderr = false, .readEnvironment = false}};
     if (!GameContent::Prepare(engine, QUORVANE_ASSETS)) {
@@ -56,7 +37,7 @@ void BM_PlayerTowerOverChainingMines(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::optional<LevelFile> level = LevelFile::Parse(kBusyBoard, "busy.json", error);
+    std::optional<LevelFile> level = LevelFile::Parse(placement_bench::BusyBoardLevel(), "busy.json", error);
     if (!level) {
         state.SkipWithError(error.c_str());
         return;

@@ -6,18 +6,7 @@
 // through the board model alone.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
-#include "game/board/Tileset.h"
-#include "game/level/GameManager.h"
-#include "game/level/PlaceTower.h"
-#include "game/rules/Rules.h"
-#include "game/sim/Simulator.h"
+#include "bench/PlacementBench.h"
 
 namespace {
 
@@ -45,67 +34,14 @@ const char* kPlain = R"({
 // The side tower on (1, 1) spreads along row 1 in both cases.
 constexpr int kX = 1, kY = 1;
 
-std::filesystem::path Write(const char* name, const char* text) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("quorvane-" + std::string(name) + "-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << text;
-    return file;
-}
-
 void PlacementSettled(benchmark::State& state, const char* name, const char* text) {
-    const auto file = Write(name, text);
-    SimOptions options;
-    options.assets = QUORVANE_ASSETS;
-    options.levelFile = file.string();
     int turn = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto sim = std::make_unique<Simulator>(options);
-        std::string error;
-        if (!sim->Open(error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        GameManager* gm = sim->Manager();
-        state.ResumeTiming();
-
-        PlaceTower(kX, kY).Execute(*gm);
-        sim->Settle();
-
-        state.PauseTiming();
-        turn = gm->turnId;
-        sim.reset();
-        state.ResumeTiming();
-    }
+    placement_bench::PlacementSettled(state, name, text, kX, kY, [&](GameManager& gm) { turn = gm.turnId; });
     state.counters["turns"] = turn;
-    state.SetItemsProcessed(state.iterations());
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
 }
 
 void Apply(benchmark::State& state, const char* name, const char* text) {
-    const auto file = Write(name, text);
-    SimOptions options;
-    options.assets = QUORVANE_ASSETS;
-    options.levelFile = file.string();
-    auto sim = std::make_unique<Simulator>(options);
-    std::string error;
-    const bool opened = sim->Open(error);
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    const Tileset* board = opened && sim->Manager() ? sim->Manager()->tileset.get() : nullptr;
-    if (!board || !board->model) {
-        state.SkipWithError(error.empty() ? "the level opened without a board model" : error.c_str());
-        return;
-    }
-    const rules::Board opening = board->model->now();
-    rules::TurnEvents events;
-    for (auto _ : state) {
-        rules::Board after = rules::Rules::Apply(opening, rules::Placement{kX, kY}, events);
-        benchmark::DoNotOptimize(after);
-    }
-    state.counters["events"] = events.size();
-    state.SetItemsProcessed(state.iterations());
+    placement_bench::ApplyOnTheScenesBoard(state, name, text, kX, kY, [](const rules::Board&) {});
 }
 
 void BM_PlacementSettledWinter(benchmark::State& state) { PlacementSettled(state, "winter", kWinter); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/PlacementBench.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "game/GameContent.h"
@@ -17,25 +18,6 @@
 
 namespace {
 
-const char* kBusyBoard = R"({
-  "format": 1, "scene": "Busy", "settings": { "towers": [0, -1, -1, -1, -1] },
-  "resources": [". . . . .", ". . . . .", ". . . . .", "E . . . ."],
-  "pieces": [
-    { "kind": "house", "at": [0, 3], "needs": [1, 1, 1] },
-    { "kind": "house", "at": [2, 2], "needs": [1, -1] },
-    { "kind": "house", "at": [4, 3], "needs": [1] },
-    { "kind": "house", "at": [4, 0], "needs": [-1, 1, 1], "size": 3 },
-    { "kind": "mine", "at": [0, 1] }, { "kind": "mine", "at": [0, 2] },
-    { "kind": "mine", "at": [1, 0] }, { "kind": "mine", "at": [1, 1] },
-    { "kind": "mine", "at": [1, 2] }, { "kind": "mine", "at": [1, 3] },
-    { "kind": "mine", "at": [2, 0] }, { "kind": "mine", "at": [2, 1] },
-    { "kind": "mine", "at": [2, 3] }, { "kind": "mine", "at": [3, 0] },
-    { "kind": "mine", "at": [3, 1] }, { "kind": "mine", "at": [3, 2] },
-    { "kind": "mine", "at": [3, 3] }, { "kind": "mine", "at": [4, 1] },
-    { "kind": "mine", "at": [4, 2] }
-  ]
-})";
-
 // The busy board's level and opening board, made once with the game's tower templates.
 struct BusyBoard {
     rules::LevelRules level;
@@ -45,7 +27,7 @@ struct BusyBoard {
     BusyBoard() {
         qv::Engine engine{qv::EngineOptions{.logToStderr = false, .readEnvironment = false}};
         BoardTemplates templates;
-        std::optional<LevelFile> file = LevelFile::Parse(kBusyBoard, "busy.json", error);
+        std::optional<LevelFile> file = LevelFile::Parse(placement_bench::BusyBoardLevel(), "busy.json", error);
         if (!GameContent::Prepare(engine, QUORVANE_ASSETS)) error = "the board's content did not load";
         else if (file && BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error))
             BoardModelBuilder::Build(*file, templates, 0.6f, 1.2f, level, opening, error);

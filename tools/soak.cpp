@@ -8,11 +8,8 @@
 // Exit status 0 when every return to the start matched, 1 when one did not (the level, the
 // actions since it was opened and both states are printed), 2 on bad arguments or content.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,6 +18,7 @@
 #include "game/level/GameManager.h"
 #include "game/sim/SimAction.h"
 #include "game/sim/Simulator.h"
+#include "tools/RandomPlayTool.h"
 
 namespace {
 
@@ -151,17 +149,13 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string flag = argv[i], value = argv[i + 1];
-        char* end = nullptr;
-        long number = std::strtol(value.c_str(), &end, 10);
-        bool isNumber = !value.empty() && *end == '\0' && number >= 0;
+    return random_play::ParsePairs(argc, argv, [&](const std::string& flag, const std::string& value, long number) {
         if (flag == "--levels") options.levels = value;
-        else if (flag == "--actions" && isNumber) options.actions = number;
-        else if (flag == "--seed" && isNumber) options.seed = static_cast<unsigned>(number);
+        else if (flag == "--actions" && number >= 0) options.actions = number;
+        else if (flag == "--seed" && number >= 0) options.seed = static_cast<unsigned>(number);
         else return false;
-    }
-    return argc % 2 == 1;
+        return true;
+    });
 }
 
 } // namespace
@@ -172,11 +166,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soak [--actions N] [--seed S] [--levels DIR]\n");
         return 2;
     }
-    std::vector<std::string> files;
-    std::error_code code;
-    for (const auto& entry : std::filesystem::directory_iterator(options.levels, code))
-        if (entry.path().extension() == ".json") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = random_play::LevelFiles(options.levels);
     if (files.empty()) {
         std::fprintf(stderr, "soak: no level files in %s\n", options.levels.c_str());
         return 2;

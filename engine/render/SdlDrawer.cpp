@@ -16,11 +16,13 @@ std::shared_ptr<Image> SdlDrawer::MakeWhitePixel() {
     return image;
 }
 
-SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
+bool SdlDrawer::IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        return Scaling::ScaleOnce;
-    return Scaling::EachDraw;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlDrawer::Scaling SdlDrawer::ScalingFor(SDL_Renderer* renderer) {
+    return IsSoftware(renderer) ? Scaling::ScaleOnce : Scaling::EachDraw;
 }
 
 // Halves round up on both sides of zero (lround would take -2.5 to -3 but 2.5 to 3), so a quad
@@ -37,6 +39,7 @@ SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
 
 void SdlDrawer::Clear(Color color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
@@ -44,12 +47,13 @@ void SdlDrawer::Clear(Color color) {
 }
 
 void SdlDrawer::SetClip(Rect rect) {
-    if (rect.width <= 0 || rect.height <= 0) {
+    clipped_ = rect.width > 0 && rect.height > 0;
+    if (!clipped_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect clip = SnapToPixels(rect);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = SnapToPixels(rect);
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void SdlDrawer::Draw(const DrawCommand& command) {
@@ -96,10 +100,12 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
     PixelRect region = command.texture ? command.source : PixelRect{};
     auto flip = static_cast<SDL_RendererFlip>((command.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                                               (command.flipY ? SDL_FLIP_VERTICAL : 0));
-    if (scaling_ == Scaling::ScaleOnce && image && !image->empty()) {
+    if (image && !image->empty()) {
         int width = region.width > 0 && region.height > 0 ? region.width : image->width;
         int height = region.width > 0 && region.height > 0 ? region.height : image->height;
-        if (width != target.w || height != target.h) {
+        bool scaled = width != target.w || height != target.h;
+        bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
+        if (scaled && (scaling_ == Scaling::ScaleOnce || (!turned && SoftwareClipCuts(target)))) {
             if (DrawScaledOnce(image, region, command, target, tint, blend, flip)) return;
         }
     }
@@ -115,6 +121,17 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
     CopyTurned(texture, sourcePointer, command, target, flip);
 }
 
+// SDL's software renderer scales a copy that the clip rectangle cuts by working out the kept
+// part's source rectangle in whole pixels and scaling that part anew, so along the cut the
+// picture can be a pixel off from the same quad uncut (a sprite past the picture's edge, in the
+// letterbox). Such a quad is scaled whole and then cut, as a GPU's scissor does.
+bool SdlDrawer::SoftwareClipCuts(const SDL_Rect& target) const {
+    if (!software_ || !clipped_) return false;
+    SDL_Rect kept;
+    if (!SDL_IntersectRect(&target, &clip_, &kept)) return false;
+    return kept.w != target.w || kept.h != target.h;
+}
+
 void SdlDrawer::CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
                            const SDL_Rect& target, SDL_RendererFlip flip) {
     SDL_Point center{static_cast<int>(std::lround(command.pivot.x * target.w)),
@@ -127,26 +144,19 @@ bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelR
                                const DrawCommand& command, const SDL_Rect& target, Color tint,
                                SDL_BlendMode blend, SDL_RendererFlip flip) {
     bool turned = command.rotationDegrees != 0 || flip != SDL_FLIP_NONE;
-    if (!turned) {
-        // A quad cut by the screen or the clip is scaled by the renderer from a source cut to
-        // whole pixels, which can pick other pixels along the cut than cutting the scaled
-        // picture does: the renderer scales such a quad itself, so that it looks the same
-        // either way. A turned quad is kept whole, since turning brings other parts into view.
-        SDL_Rect visible{};
-        SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
-        if (!SDL_IntersectRect(&target, &screen, &visible)) return true;
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&visible, &clip, &visible)) return true;
-        if (!SDL_RectEquals(&visible, &target)) return false;
-    }
-    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, {});
+    // Only the part on the screen is kept of a quad that reaches past it; a turned quad is kept
+    // whole, since turning brings other parts into view.
+    SDL_Rect screen{0, 0, outputWidth_, outputHeight_};
+    SDL_Rect visible = target;
+    if (!turned && !SDL_IntersectRect(&target, &screen, &visible)) return true;
+    PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
+    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, window);
     if (!scaled.texture) return false;
     // A fully opaque picture covers what lies below whatever the blending: a plain copy.
     bool covers = scaled.opaque && !turned && blend == SDL_BLENDMODE_BLEND && Byte(tint.a) == 255;
     SetModes(scaled.texture, tint, covers ? SDL_BLENDMODE_NONE : blend);
     if (!turned) {
-        SDL_RenderCopy(renderer_, scaled.texture, nullptr, &target);
+        SDL_RenderCopy(renderer_, scaled.texture, nullptr, &visible);
         return true;
     }
     CopyTurned(scaled.texture, nullptr, command, target, flip);

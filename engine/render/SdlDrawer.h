@@ -21,7 +21,8 @@ public:
     };
 
     SdlDrawer(SDL_Renderer* renderer, Scaling scaling)
-        : renderer_(renderer), scaling_(scaling), textures_(renderer), scaled_(renderer) {
+        : renderer_(renderer), scaling_(scaling), software_(IsSoftware(renderer)), textures_(renderer),
+          scaled_(renderer) {
         SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_);
     }
     // ScaleOnce for SDL's software renderer, EachDraw for any other.
@@ -43,17 +44,21 @@ private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);
     void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                       const SDL_Rect& target, Color tint, SDL_BlendMode blend);
-    // False when the renderer is to scale the quad itself: it is cut by the screen or the clip,
-    // or its scaled texture is not kept.
+    // False when the scaled texture is not kept (then the renderer scales).
     bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
                         const DrawCommand& command, const SDL_Rect& target, Color tint,
                         SDL_BlendMode blend, SDL_RendererFlip flip);
     void CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const DrawCommand& command,
                     const SDL_Rect& target, SDL_RendererFlip flip);
     static void SetModes(SDL_Texture* texture, Color tint, SDL_BlendMode blend);
+    static bool IsSoftware(SDL_Renderer* renderer);
+    bool SoftwareClipCuts(const SDL_Rect& target) const;
 
     SDL_Renderer* renderer_;
     Scaling scaling_;
+    bool software_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
     SdlTextureCache textures_;
     SdlScaledTextureCache scaled_;
     int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear

@@ -10,8 +10,6 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
-#include "game/GameContent.h"
-#include "game/board/BoardTemplates.h"
 #include "game/content/Catalogue.h"
 #include "game/sim/LevelSceneSource.h"
 #include "game/sim/SimAction.h"
@@ -138,17 +136,11 @@ void SearchLevels(const rules::LevelRules& towers, std::vector<Entry>& entries, 
 } // namespace
 
 int CatalogueValidation::Run(const Options& options, std::ostream& out, std::ostream& err) {
-    qv::EngineOptions engineOptions;
-    engineOptions.logToStderr = false;
-    engineOptions.readEnvironment = false;
-    qv::Engine engine(engineOptions);
+    qv::Engine engine(qv::EngineOptions{.logToStderr = false, .readEnvironment = false});
     std::string error;
-    BoardTemplates templates;
     rules::LevelRules towers;
-    if (!GameContent::Prepare(engine, options.assets) ||
-        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
-        !SolvableLevel::ReadTowers(templates, towers, error)) {
-        err << "quorvane validate: " << (error.empty() ? "the game's content did not load" : error) << "\n";
+    if (!SolvableLevel::ReadGameTowers(engine, options.assets, towers, error)) {
+        err << "quorvane validate: " << error << "\n";
         return 2;
     }
     const std::string cataloguePath =

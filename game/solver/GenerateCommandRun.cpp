@@ -4,10 +4,6 @@
 #include <fstream>
 #include <ostream>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "game/GameContent.h"
-#include "game/board/BoardTemplates.h"
 #include "game/solver/SolvableLevel.h"
 #include "game/solver/StoredSolution.h"
 
@@ -19,17 +15,10 @@ int GenerateCommandRun::Run(const std::string& assets, const LevelGenerator::Ide
         err << "quorvane generate: " << why << "\n";
         return 2;
     }
-    qv::EngineOptions engineOptions;
-    engineOptions.logToStderr = false;
-    engineOptions.readEnvironment = false;
-    qv::Engine engine(engineOptions);
     std::string error;
-    BoardTemplates templates;
     rules::LevelRules towers;
-    if (!GameContent::Prepare(engine, assets) ||
-        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
-        !SolvableLevel::ReadTowers(templates, towers, error)) {
-        err << "quorvane generate: " << (error.empty() ? "the game's content did not load" : error) << "\n";
+    if (!SolvableLevel::ReadGameTowers(assets, towers, error)) {
+        err << "quorvane generate: " << error << "\n";
         return 2;
     }
     int tried = 0;

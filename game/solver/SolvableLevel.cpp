@@ -1,5 +1,8 @@
 #include "game/solver/SolvableLevel.h"
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "game/GameContent.h"
 #include "game/board/BoardModelBuilder.h"
 
 bool SolvableLevel::ReadTowers(const BoardTemplates& templates, rules::LevelRules& towers, std::string& error) {
@@ -9,6 +12,22 @@ bool SolvableLevel::ReadTowers(const BoardTemplates& templates, rules::LevelRule
     towers.delayPowerFx = 0.6f;
     towers.delayPowerLargeFx = 1.2f;
     return true;
+}
+
+bool SolvableLevel::ReadGameTowers(qv::Engine& engine, const std::string& assets, rules::LevelRules& towers,
+                                   std::string& error) {
+    BoardTemplates templates;
+    if (GameContent::Prepare(engine, assets) &&
+        BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) &&
+        ReadTowers(templates, towers, error))
+        return true;
+    if (error.empty()) error = "the game's content did not load";
+    return false;
+}
+
+bool SolvableLevel::ReadGameTowers(const std::string& assets, rules::LevelRules& towers, std::string& error) {
+    qv::Engine engine(qv::EngineOptions{.logToStderr = false, .readEnvironment = false});
+    return ReadGameTowers(engine, assets, towers, error);
 }
 
 std::unique_ptr<SolvableLevel> SolvableLevel::Load(const std::string& path, const rules::LevelRules& towers,

@@ -9,10 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "game/GameContent.h"
-#include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
 #include "game/rules/Board.h"
 #include "game/solver/SolvableLevel.h"
@@ -20,17 +16,10 @@
 #include "game/solver/StoredSolution.h"
 
 int SolveCommandRun::Run(const Options& options, std::ostream& out, std::ostream& err) {
-    qv::EngineOptions engineOptions;
-    engineOptions.logToStderr = false;
-    engineOptions.readEnvironment = false;
-    qv::Engine engine(engineOptions);
     std::string error;
-    BoardTemplates templates;
     rules::LevelRules towers;
-    if (!GameContent::Prepare(engine, options.assets) ||
-        !BoardTemplates::Load(engine.System<qv::ContentLibrary>(), templates, error) ||
-        !SolvableLevel::ReadTowers(templates, towers, error)) {
-        err << "quorvane solve: " << (error.empty() ? "the game's content did not load" : error) << "\n";
+    if (!SolvableLevel::ReadGameTowers(options.assets, towers, error)) {
+        err << "quorvane solve: " << error << "\n";
         return 2;
     }
     std::unique_ptr<SolvableLevel> level = SolvableLevel::Load(options.levelFile, towers, error);
