@@ -26,10 +26,24 @@ using Json = Simulator::Json;
 
 // What must come back when every turn is undone: the board and what stands on it, the towers
 // built and the tower offered.
+// A strawberry taken by a tower stays taken when the tower is undone (it is stored at once), so
+// the comparison leaves strawberries out of the tiles.
+void DropStrawberries(Json& tiles) {
+    for (Json& tile : tiles) {
+        auto has = tile.find("has");
+        if (has == tile.end() || !has->is_array()) continue;
+        Json kept = Json::array();
+        for (const Json& piece : *has)
+            if (piece != "Strawberry") kept.push_back(piece);
+        *has = kept;
+    }
+}
+
 Json OpeningPart(const Json& state) {
     Json part;
     for (const char* key : {"won", "turn", "built", "offered", "board", "tiles", "houses", "mines"})
         part[key] = state.value(key, Json());
+    if (part["tiles"].is_array()) DropStrawberries(part["tiles"]);
     return part;
 }
 
@@ -61,8 +75,10 @@ public:
                 Json now = OpeningPart(state);
                 if (now != opening_) return Mismatch(now);
             }
-            // A won level takes no more moves: start it again from its file.
-            if (state.value("won", false) && !Open()) return false;
+            // A won level takes no more moves, and a warp that took the tower has left the level:
+            // start it again from its file.
+            bool left = state.value("scene", std::string()) != scene_;
+            if ((state.value("won", false) || left) && !Open()) return false;
         }
         return true;
     }
@@ -79,7 +95,9 @@ private:
             std::fprintf(stderr, "soak: %s\n", error.c_str());
             return false;
         }
-        opening_ = OpeningPart(sim_->State("open"));
+        Json opened = sim_->State("open");
+        scene_ = opened.value("scene", std::string());
+        opening_ = OpeningPart(opened);
         history_.clear();
         ++figures_.reopened;
         return true;
@@ -139,6 +157,7 @@ private:
     Figures& figures_;
     std::unique_ptr<Simulator> sim_;
     Json opening_;
+    std::string scene_;
     std::vector<std::string> history_;
 };
 
