@@ -15,7 +15,28 @@ namespace {
 constexpr int kChannelTolerance = 48;
 constexpr double kMaxDifferentShare = 0.01;
 
-class OptionsImageTest : public LevelSelectTest {};
+class OptionsImageTest : public LevelSelectTest {
+protected:
+    // The real menus drawn offscreen at 1280 × 720, the options window open on level 4.
+    bool OpenOptionsOffscreen() {
+        auto backend = qv::OffscreenBackend::Create(1280, 720);
+        if (!backend) return false;
+        engine->System<qv::RenderSystem>().SetBackend(std::move(backend));
+        MakeStore(Record(5));
+        gm->currentLvl = 4;
+        MakeMenus();
+        menu->ShowOptions();
+        runner->RunFor(0.4);
+        return true;
+    }
+
+    void ExpectLooksLike(const std::string& image) {
+        auto& render = engine->System<qv::RenderSystem>();
+        render.RenderFrame();
+        qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), image + ".png",
+                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+    }
+};
 
 TEST_F(OptionsImageTest, OptionsInScriptsOfTheirOwn) {
     struct Case {
@@ -23,22 +44,12 @@ TEST_F(OptionsImageTest, OptionsInScriptsOfTheirOwn) {
         const char* image;
     };
     const Case cases[] = {{8, "options_arabic"}, {9, "options_hindi"}, {12, "options_japanese"}};
-    auto backend = qv::OffscreenBackend::Create(1280, 720);
-    ASSERT_NE(backend, nullptr);
-    engine->System<qv::RenderSystem>().SetBackend(std::move(backend));
-    MakeStore(Record(5));
-    gm->currentLvl = 4;
-    MakeMenus();
-    menu->ShowOptions();
-    runner->RunFor(0.4);
+    ASSERT_TRUE(OpenOptionsOffscreen());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
         menu->ClickLanguage(c.language);
         runner->RunFor(0.1);
-        auto& render = engine->System<qv::RenderSystem>();
-        render.RenderFrame();
-        qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), std::string(c.image) + ".png",
-                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+        ExpectLooksLike(c.image);
     }
 }
 
@@ -50,14 +61,7 @@ TEST_F(OptionsImageTest, ControlsPanelInScriptsOfTheirOwn) {
         const char* image;
     };
     const Case cases[] = {{0, "controls_english"}, {8, "controls_arabic"}, {9, "controls_hindi"}};
-    auto backend = qv::OffscreenBackend::Create(1280, 720);
-    ASSERT_NE(backend, nullptr);
-    engine->System<qv::RenderSystem>().SetBackend(std::move(backend));
-    MakeStore(Record(5));
-    gm->currentLvl = 4;
-    MakeMenus();
-    menu->ShowOptions();
-    runner->RunFor(0.4);
+    ASSERT_TRUE(OpenOptionsOffscreen());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
         menu->ClickLanguage(c.language);
@@ -66,10 +70,7 @@ TEST_F(OptionsImageTest, ControlsPanelInScriptsOfTheirOwn) {
         controls->Open();
         controls->Pick(ControlBindings::Operation::Back);
         runner->RunFor(0.1);
-        auto& render = engine->System<qv::RenderSystem>();
-        render.RenderFrame();
-        qv::test::ExpectLikeStoredImage(render.backend()->ReadPixels(), std::string(c.image) + ".png",
-                                        qv::test::ImageTolerance::AtMostShare(kMaxDifferentShare, kChannelTolerance));
+        ExpectLooksLike(c.image);
         controls->Close();
     }
 }
