@@ -4,6 +4,7 @@
 // the level files they play.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,13 @@ inline std::vector<std::string> LevelFiles(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, code))
         if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The level files of `folder`; when there are none, the tool says so on stderr.
+inline std::vector<std::string> LevelFilesOrSay(const char* tool, const std::string& folder) {
+    std::vector<std::string> files = LevelFiles(folder);
+    if (files.empty()) std::fprintf(stderr, "%s: no level files in %s\n", tool, folder.c_str());
     return files;
 }
 

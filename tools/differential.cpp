@@ -106,11 +106,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: differential [--sequences N] [--actions N] [--seed S] [--levels DIR]\n");
         return 2;
     }
-    const std::vector<std::string> files = random_play::LevelFiles(options.levels);
-    if (files.empty()) {
-        std::fprintf(stderr, "differential: no level files in %s\n", options.levels.c_str());
-        return 2;
-    }
+    const std::vector<std::string> files = random_play::LevelFilesOrSay("differential", options.levels);
+    if (files.empty()) return 2;
     std::mt19937 random(options.seed);
     Figures figures;
     const auto began = std::chrono::steady_clock::now();

@@ -185,11 +185,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soak [--actions N] [--seed S] [--levels DIR]\n");
         return 2;
     }
-    const std::vector<std::string> files = random_play::LevelFiles(options.levels);
-    if (files.empty()) {
-        std::fprintf(stderr, "soak: no level files in %s\n", options.levels.c_str());
-        return 2;
-    }
+    const std::vector<std::string> files = random_play::LevelFilesOrSay("soak", options.levels);
+    if (files.empty()) return 2;
     std::mt19937 random(options.seed);
     Figures figures;
     auto began = std::chrono::steady_clock::now();
