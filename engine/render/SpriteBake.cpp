@@ -26,6 +26,15 @@ constexpr int64_t kUntrusted = std::numeric_limits<int64_t>::min();
 // than the coarsest file-system clock the game meets.
 constexpr auto kRacyWindow = std::chrono::seconds(3);
 
+// Times are compared to the second: a copy that keeps times only to the second (an install)
+// still matches its stamps. That is safe since every trusted stamp lies at least kRacyWindow
+// before the bake, so a change made after the bake cannot fall within the stamp's second.
+bool SameSecond(int64_t a, int64_t b) {
+    constexpr int64_t kSecond = 1'000'000'000;
+    auto floorSeconds = [](int64_t t) { return t >= 0 ? t / kSecond : -((-t + kSecond - 1) / kSecond); };
+    return floorSeconds(a) == floorSeconds(b);
+}
+
 // A fast 64-bit hash, eight bytes at a time: the fingerprint is only checked when a stamp
 // does not settle it, but then it runs at start over every source.
 uint64_t Mix(uint64_t hash, const char* data, size_t size) {
@@ -157,7 +166,7 @@ bool SourcesMatch(const std::string& folder, const std::vector<Stamp>& stamps, u
         Stamp now;
         if (!StampOf(folder, files[i], now) || now.path != stamps[i].path || now.size != stamps[i].size)
             return false;
-        compareContents = compareContents || stamps[i].time == kUntrusted || now.time != stamps[i].time;
+        compareContents = compareContents || stamps[i].time == kUntrusted || !SameSecond(now.time, stamps[i].time);
     }
     return !compareContents || SpriteBake::Fingerprint(folder, files) == fingerprint;
 }
