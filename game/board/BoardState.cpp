@@ -2,8 +2,9 @@
 
 #include <utility>
 
-BoardState::BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening)
-    : rules_(std::move(levelRules)), opening_(opening) {
+BoardState::BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening,
+                       const rules::TurnEvents& openingEvents)
+    : rules_(std::move(levelRules)), opening_(opening), openingEvents_(openingEvents) {
     // The boards refer to the rules this object now owns.
     opening_.level = rules_.get();
     now_ = opening_;

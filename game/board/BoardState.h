@@ -15,13 +15,17 @@
 // component holds it; the move command checks and plays every placement on it.
 class BoardState {
 public:
-    BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening);
+    // `openingEvents`: how the level opened (its fields taking their levels, its own towers
+    // built and spreading), which the board plays when it is built.
+    BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening,
+               const rules::TurnEvents& openingEvents = {});
     BoardState(const BoardState&) = delete;
     BoardState& operator=(const BoardState&) = delete;
 
     const rules::LevelRules& levelRules() const { return *rules_; }
     const rules::Board& opening() const { return opening_; }
     const rules::Board& now() const { return now_; }
+    const rules::TurnEvents& openingEvents() const { return openingEvents_; }
     // Placements played and not undone.
     size_t depth() const { return before_.size(); }
     // The board before each of them, the opening one first: what each undo puts back.
@@ -34,7 +38,8 @@ public:
     // refusal.
     const rules::Turn& Apply(const rules::Placement& move);
     const rules::Turn& lastTurn() const { return turn_; }
-    // Puts back the board from before the last placement; false when there is none.
+    // Puts back the board from before the last placement; false when there is none. Whether
+    // the level allows it (rules::Board::UndoAllowed) is the caller's to ask.
     bool Undo();
     // Back to the opening board.
     void Restart();
@@ -45,6 +50,7 @@ public:
 private:
     std::unique_ptr<rules::LevelRules> rules_;
     rules::Board opening_;
+    rules::TurnEvents openingEvents_;
     rules::Board now_;
     std::vector<rules::Board> before_;
     rules::Turn turn_;

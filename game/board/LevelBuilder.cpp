@@ -67,11 +67,12 @@ std::unique_ptr<BoardState> MakeModel(const LevelFile& file, const BoardTemplate
         levelRules->delayPowerLargeFx = gm->delayPowerLargeFx;
     }
     rules::Board opening;
-    if (!BoardModelBuilder::Build(level, *levelRules, opening, error)) {
+    rules::TurnEvents openingEvents;
+    if (!BoardModelBuilder::Build(level, *levelRules, opening, error, &openingEvents)) {
         qv::Log::Error(error);
         return nullptr;
     }
-    return std::make_unique<BoardState>(std::move(levelRules), opening);
+    return std::make_unique<BoardState>(std::move(levelRules), opening, openingEvents);
 }
 
 // The final level's script over the board (its template draws the ending's look across the

@@ -139,15 +139,15 @@ std::string Tile::ToString() const {
            "], active=" + (gameObject().activeInHierarchy() ? "True" : "False") + "}";
 }
 
-void Tile::Init(Tileset& board, int cellX, int cellY) {
+void Tile::Init(Tileset& board, int cellX, int cellY, bool takeFields) {
     tileset = &board;
     startX = x = cellX;
     startY = y = cellY;
     startPos = transform().position();
     powerLvl = 0;
     TakeFloor();
-    if (HasEnergyField()) PowerChange(nullptr, 1, false);
-    if (HasWaterField()) PowerChange(nullptr, -1, false);
+    if (HasEnergyField() && takeFields) PowerChange(nullptr, 1, false);
+    if (HasWaterField() && takeFields) PowerChange(nullptr, -1, false);
     HideFloorIfTaken();
 }
 
@@ -332,7 +332,8 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
         if (fx) fx->transform().SetLocalPosition({0, 0.02f, 0});
         resourceFlash = fx;
     }
-    if (settings && settings->creepInterface) SpawnCreep();
+    // With a model the turn's events say which tiles the creep marks.
+    if (settings && settings->creepInterface && !took) SpawnCreep();
 }
 
 void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) {
@@ -347,7 +348,7 @@ void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) 
     }
     if (!modelPlays)
         if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
-    if (powerChange == 1 || powerChange == -1) {
+    if (!modelPlays && (powerChange == 1 || powerChange == -1)) {
         if (auto* stoney = gameObject().GetComponentInChildren<Stoney>()) stoney->PowerUp();
         if (auto* sw = gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();
     }

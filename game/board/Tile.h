@@ -71,7 +71,9 @@ public:
     bool CanBuild() const;
     std::string ToString() const;
 
-    void Init(Tileset& board, int x, int y);
+    // `takeFields`: turn the designer's resource object into the tile's level now; without it
+    // the tile only takes the object, and the board's opening gives the level.
+    void Init(Tileset& board, int x, int y, bool takeFields = true);
     void SpawnResource();
     void SpawnCreep();
     void DisableObstacles();
@@ -94,8 +96,8 @@ public:
     void PowerChangeDelayed(TowerScript* source, int powerChange, float delay,
                             std::optional<bool> took = std::nullopt, std::function<void()> then = {});
     // `modelPlays`: the board model plays what the pieces here make of the change (the turn's
-    // events switch mines on and link them, count the houses' units and open warp switches),
-    // so they only hear it.
+    // events switch mines on and link them, count the houses' units, open warp switches and
+    // light stones), so they only hear it.
     void OnPowerChange(TowerScript* source, int powerChange, bool modelPlays = false);
 
     // Drag preview.

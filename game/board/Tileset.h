@@ -110,6 +110,12 @@ private:
     // What followed the power reaching a cell at events[from - 1]: the mines it linked and
     // fired and the cells their spreads reached, all in that same moment.
     void PlayChain(const Playback& playback, int from);
+    // Shows events[at] on the board (a delivery with its outcome, which follows it); the index
+    // of the last event it took.
+    int PlayEvent(const Playback& playback, int at);
+    // The board as the level opens, from the model's opening events: the designer's fields, the
+    // level's own towers with their spreads, the mines they fire, the houses they reach.
+    void PlayOpening();
     MineScript* MineAt(int cell);
     HouseScript* HouseAt(int cell);
     // Shows the delivery at events[at] with its outcome (the events after it of the same
@@ -123,6 +129,8 @@ private:
     // Schedules each tile the model says the tower reaches at the model's delay; the spread's
     // time.
     float PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm);
+    // While the opening plays, the level's own towers are built without spreading themselves.
+    bool playingOpening_ = false;
     void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
                        const std::vector<TowerScript::PowerOffset>& pattern);
 };

@@ -35,6 +35,7 @@ struct TurnEvent {
         TowerCreeped,       // cell: creep grew over a house tower (house-building levels)
         WormStep,           // index = worm, cell -> to: its head ate its way there, other = the step
         WormKnockedOut,     // index = worm, cell = where the bomb hit it
+        CreepMarked,        // cell: a player's power marked the tile with creep (creep-interface levels)
     };
 
     Kind kind = Kind::TowerBuilt;

@@ -73,6 +73,7 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         return 0;
     }
     c.tower = static_cast<uint8_t>(type + 1);
+    playerBuild_ = playerTower;
     Emit(TurnEvent::Kind::TowerBuilt, cell, 0, type);
     if (c.Has(PieceKind::Strawberry)) {
         c.pieces &= static_cast<uint16_t>(~Bit(PieceKind::Strawberry));
@@ -215,6 +216,13 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
         c.flags |= Board::StoneLit;
         if (c.Has(PieceKind::EasterStone)) ++board_.eastersFound;
         Emit(TurnEvent::Kind::StoneLit, cell, delay);
+    }
+    // Every energy or water a player's build sends, the tower's own or a mine's, leaves creep
+    // on the tile it reaches, whether or not the tile took the level.
+    if (playerBuild_ && board_.level->creepInterface && (power == 1 || power == -1) &&
+        !(c.flags & Board::CreepMarked)) {
+        c.flags |= Board::CreepMarked;
+        Emit(TurnEvent::Kind::CreepMarked, cell, delay);
     }
 }
 

@@ -97,6 +97,9 @@ private:
 
     Board& board_;
     TurnEvents* events_;
+    // A player's build is playing (not the level's own opening): on a creep-interface level its
+    // power marks every tile it reaches.
+    bool playerBuild_ = false;
     TimedSteps steps_;
     BuildInfo build_;
 };

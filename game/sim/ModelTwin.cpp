@@ -11,6 +11,7 @@
 #include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
+#include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/level/GameManager.h"
 #include "game/sim/SimAction.h"
@@ -71,7 +72,7 @@ void ModelTwin::Place(int x, int y) {
 
 void ModelTwin::Undo() {
     Perform("undo");
-    if (!history_.empty() && !board_.IsWon()) {
+    if (!history_.empty() && !board_.IsWon() && board_.UndoAllowed()) {
         board_ = history_.back();
         history_.pop_back();
     }
@@ -79,7 +80,7 @@ void ModelTwin::Undo() {
 
 void ModelTwin::Restart() {
     Perform("restart");
-    if (!board_.IsWon() && !history_.empty()) {
+    if (!board_.IsWon() && !history_.empty() && board_.UndoAllowed()) {
         board_ = opening_;
         history_.clear();
     }
@@ -123,6 +124,11 @@ std::string ModelTwin::Differences() const {
             if (shown != board_.cells[static_cast<size_t>(cell)].Has(kind))
                 out << "  " << tag << " at " << t["x"] << "," << t["y"] << ": scene " << shown << "\n";
         }
+        // The creep markers of a creep-interface level are on the tiles the model marked.
+        const Tile* tile = tiles ? tiles->map[t["x"].get<int>()][t["y"].get<int>()].get() : nullptr;
+        const bool marked = (board_.cells[static_cast<size_t>(cell)].flags & Board::CreepMarked) != 0;
+        if (tile && tile->hasCreep != marked)
+            out << "  creep marker at " << t["x"] << "," << t["y"] << ": scene " << tile->hasCreep << "\n";
     }
     std::vector<bool> seen(board_.houseCount, false);
     for (const Json& h : s["houses"]) {
