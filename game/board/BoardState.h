@@ -39,8 +39,10 @@ public:
     const rules::Turn& Apply(const rules::Placement& move);
     const rules::Turn& lastTurn() const { return turn_; }
     // Puts back the board from before the last placement; false when there is none. Whether
-    // the level allows it (rules::Board::UndoAllowed) is the caller's to ask.
-    bool Undo();
+    // the level allows it (rules::Board::UndoAllowed) is the caller's to ask. With `undone`,
+    // that placement's turn is given too (played again from the board put back), so the scene
+    // can take back what the turn moved and cleared.
+    bool Undo(rules::Turn* undone = nullptr);
     // Back to the opening board.
     void Restart();
     // Whether the final level's statues are lit: the player's progress says so when the level
@@ -53,5 +55,6 @@ private:
     rules::TurnEvents openingEvents_;
     rules::Board now_;
     std::vector<rules::Board> before_;
+    std::vector<rules::Placement> moves_; // the placement played on each board of before_
     rules::Turn turn_;
 };

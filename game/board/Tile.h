@@ -76,8 +76,11 @@ public:
     void Init(Tileset& board, int x, int y, bool takeFields = true);
     void SpawnResource();
     void SpawnCreep();
+    // A bomb's blast on this tile, the tile deciding what shows (a board without a model).
     void DisableObstacles();
-    void EnableObstacles();
+    // A bomb's blast as the board model plays it: rocks, crystals, blocking switchable rocks
+    // and creep go, and the explosion plays when the model says the blast shows here.
+    void ClearObstacles(bool explode);
     void Shift(int x, int y);
     void UndoShift(int x, int y);
     void DisableFields();
@@ -115,6 +118,8 @@ public:
     std::vector<qv::Ref<Tile>> bombPreviewTiles;
 
 private:
+    // Hides every child a bomb clears; whether there was one.
+    bool HideObstacles();
     // The shift and bomb previews of `ts` built here: from the board model when the board has
     // one, else from the tower's own patterns.
     void ShowMovePreviews(TowerScript& ts, bool canBuild);

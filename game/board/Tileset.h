@@ -95,6 +95,23 @@ public:
     // the units the board counts, in the order they came.
     void SyncHousesWithModel();
 
+    // The model's turn of the player's tower being built on `startTile`, or none (a level's own
+    // tower, a mine, a board without a model).
+    const rules::Turn* TurnOf(const TowerScript* tower, const Tile& startTile) const;
+    // One moment of a bomb's blast in the model's turn (its CellBlasted and WormKnockedOut
+    // events): each cell hit clears its obstacles, with the explosion where the model says the
+    // blast shows, and each worm hit is knocked out.
+    void PlayBlast(const std::vector<rules::TurnEvent>& blast);
+    // After an undo put the model's earlier board back: what the undone turn moved and cleared
+    // is taken back (its slides reversed, the reversed explosions where its blast showed), then
+    // the tiles take their cells and their obstacles from the model's board now.
+    void TakeBackTurn(const rules::TurnEvents& undone);
+    // Every tile goes to the cell the model's board gives it.
+    void SyncTilesWithModel();
+    // Rocks, enemy crystals, switchable rocks and creep are shown where the model's board has
+    // them and hidden where a bomb cleared them; worms are in play or knocked out as it says.
+    void SyncObstaclesWithModel();
+
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
     void ToggleRocks(float delay);
@@ -123,9 +140,8 @@ private:
     int PlayDelivery(const rules::TurnEvents& events, int at);
     qv::Routine ToggleRocksDelayed(float delay);
     void ToggleRocksInternal();
-    // The model's turn of the player's tower being built on `startTile`, or none (a level's own
-    // tower, a mine, a board without a model).
-    const rules::Turn* TurnOf(const TowerScript* tower, const Tile& startTile) const;
+    // The tile that started in cell `number` (the model's name for it), or none.
+    Tile* TileNumbered(int number) const;
     // Schedules each tile the model says the tower reaches at the model's delay; the spread's
     // time.
     float PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm);

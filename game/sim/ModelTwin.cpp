@@ -102,6 +102,15 @@ std::string ModelTwin::Differences() const {
         Board scene = tiles->model->now(), mine = board_;
         scene.level = mine.level = nullptr;
         if (!(scene == mine)) out << "  the scene's model differs from the model played beside it\n";
+        // Each tile object stands in the cell the model has its tile in (rows slide, the wind
+        // pushes).
+        for (const qv::Ref<Tile>& t : tiles->allTiles) {
+            if (!t) continue;
+            const int cell = board_.CellOfTile(Board::Index(t->startX, t->startY));
+            if (cell != Board::Index(t->x, t->y))
+                out << "  the tile from " << t->startX << "," << t->startY << " stands at " << t->x << "," << t->y
+                    << ", the model has it at " << Board::X(cell) << "," << Board::Y(cell) << "\n";
+        }
     }
     Json rows = Json::array();
     for (int y = Board::kHeight - 1; y >= 0; --y) {
