@@ -27,14 +27,20 @@
 #include "game/progress/ProgressComponents.h"
 
 bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, qv::AudioOutput audio) {
-    // The sound files are read on a worker while this thread loads the sprites, the components
-    // and the translations: reading touches nothing else, and what it found is added (and any
-    // fault logged) here.
-    std::future<qv::AudioContent> soundFiles = std::async(std::launch::async, [assetsFolder] {
-        qv::AudioContent content;
-        content.Load(assetsFolder);
-        return content;
-    });
+    // The sound effects, the music and the translations are read on workers while this thread
+    // loads the sprites and the components: reading touches nothing else, and what was read is
+    // added (and any fault logged) here, in the same order as ever.
+    auto read = [assetsFolder](bool (qv::AudioContent::*half)(const std::string&)) {
+        return std::async(std::launch::async, [assetsFolder, half] {
+            qv::AudioContent content;
+            (content.*half)(assetsFolder);
+            return content;
+        });
+    };
+    std::future<qv::AudioContent> soundFiles = read(&qv::AudioContent::LoadSounds);
+    std::future<qv::AudioContent> musicFiles = read(&qv::AudioContent::LoadMusic);
+    std::future<LanguageManager::Translations> translations =
+        std::async(std::launch::async, [assetsFolder] { return LanguageManager::Read(assetsFolder); });
     auto& sound = engine.System<qv::AudioSystem>(audio);
     bool ok = qv::RenderContent::Prepare(engine, assetsFolder);
     auto& registry = engine.System<qv::ComponentRegistry>();
@@ -44,11 +50,13 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
     qv::PhysicsContent::RegisterComponents(registry);
     RegisterGameComponents(registry);
     std::vector<std::string> translationFaults;
-    if (!LanguageManager::Load(assetsFolder, translationFaults)) {
+    if (!LanguageManager::Install(translations.get(), translationFaults)) {
         for (const std::string& fault : translationFaults) qv::Log::Error(fault);
         ok = false;
     }
-    return sound.clips().AddContent(soundFiles.get()) && ok;
+    const bool soundsAdded = sound.clips().AddContent(soundFiles.get());
+    const bool musicAdded = sound.clips().AddContent(musicFiles.get());
+    return soundsAdded && musicAdded && ok;
 }
 
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {

@@ -35,8 +35,19 @@ void LoadRecipes(const fs::path& folder, std::vector<SoundRecipe>& out, std::vec
 } // namespace
 
 bool AudioContent::Load(const std::string& assetsRoot) {
+    const bool soundsRead = LoadSounds(assetsRoot);
+    return LoadMusic(assetsRoot) && soundsRead;
+}
+
+bool AudioContent::LoadSounds(const std::string& assetsRoot) {
+    const size_t before = errors.size();
+    LoadRecipes(fs::path(assetsRoot) / "sounds", sounds, errors);
+    return errors.size() == before;
+}
+
+bool AudioContent::LoadMusic(const std::string& assetsRoot) {
+    const size_t before = errors.size();
     fs::path root(assetsRoot);
-    LoadRecipes(root / "sounds", sounds, errors);
     LoadRecipes(root / "music" / "voices", voices, errors);
     auto findVoice = [this](const std::string& name) -> const SoundRecipe* {
         auto it = std::find_if(voices.begin(), voices.end(), [&](const SoundRecipe& v) { return v.name == name; });
@@ -49,7 +60,7 @@ bool AudioContent::Load(const std::string& assetsRoot) {
         else
             errors.push_back(error);
     }
-    return errors.empty();
+    return errors.size() == before;
 }
 
 } // namespace qv

@@ -20,6 +20,10 @@ struct AudioContent {
 
     // Whether every file was good.
     bool Load(const std::string& assetsRoot);
+    // Its two halves, which a start reads on two workers: the effects, and the music with its
+    // voices.
+    bool LoadSounds(const std::string& assetsRoot);
+    bool LoadMusic(const std::string& assetsRoot);
 };
 
 } // namespace qv

@@ -92,13 +92,24 @@ bool ReadLanguage(const std::filesystem::path& file, SystemLanguage language, Di
 } // namespace
 
 bool LanguageManager::Load(const std::string& assetsFolder, std::vector<std::string>& errors) {
+    return Install(Read(assetsFolder), errors);
+}
+
+LanguageManager::Translations LanguageManager::Read(const std::string& assetsFolder) {
     const std::filesystem::path folder = std::filesystem::path(assetsFolder) / "i18n";
-    Dictionaries read;
-    bool ok = true;
+    Translations read;
     for (const auto& [language, code] : DICTIONARY_LANGUAGES)
-        ok = ReadLanguage(folder / (std::string(code) + ".json"), language, read, errors) && ok;
-    if (ok) Installed() = std::move(read);
-    return ok;
+        ReadLanguage(folder / (std::string(code) + ".json"), language, read.dictionaries, read.errors);
+    return read;
+}
+
+bool LanguageManager::Install(Translations read, std::vector<std::string>& errors) {
+    if (!read.errors.empty()) {
+        errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+        return false;
+    }
+    Installed() = std::move(read.dictionaries);
+    return true;
 }
 
 const Dictionary& LanguageManager::Dict(TextKey key) { return Installed()[static_cast<size_t>(key)]; }

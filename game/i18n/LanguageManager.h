@@ -91,6 +91,14 @@ public:
     // language has no text of its own); a fault is one line naming the file, the key and the
     // language. False when any file is broken; the dictionaries are then left as they were.
     static bool Load(const std::string& assetsFolder, std::vector<std::string>& errors);
+    // Load in two halves: Read only reads the files and touches nothing else (a start reads
+    // them on a worker), Install puts what was read in force when it had no faults.
+    struct Translations {
+        std::array<Dictionary, KEY_COUNT> dictionaries;
+        std::vector<std::string> errors;
+    };
+    static Translations Read(const std::string& assetsFolder);
+    static bool Install(Translations read, std::vector<std::string>& errors);
 
     static const Dictionary& Dict(TextKey key);
     static std::string_view KeyName(TextKey key);
