@@ -5,6 +5,7 @@
 #include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
@@ -52,6 +53,8 @@ int RunPlay(const Args& args) {
         return 2;
     }
 
+    // The title's music is made once its first frame is on screen (see AfterFirstFrame below).
+    qv::MusicStream::HoldWorkers();
     qv::Engine engine;
     if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
     DeviceLocale::ReadPreferredLocale(engine.application);
@@ -68,9 +71,13 @@ int RunPlay(const Args& args) {
 
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
-    // Looking for controllers (SDL reads its table of known pads and scans the devices) waits
-    // until the title is on screen; a pad plugged in before is found then.
-    runner.AfterFirstFrame([] { qv::ControllerService::Current().Initialize(); });
+    // Making the music's first notes and looking for controllers (SDL reads its table of known
+    // pads and scans the devices) wait until the title is on screen: the music then begins a
+    // frame later, and a pad plugged in before is found then.
+    runner.AfterFirstFrame([] {
+        qv::MusicStream::ReleaseWorkers();
+        qv::ControllerService::Current().Initialize();
+    });
     std::unique_ptr<Catalogue> catalogue;
     if (!scene.empty()) {
         if (!engine.scenes.LoadSceneNow(scene)) {

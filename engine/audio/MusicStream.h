@@ -36,6 +36,12 @@ public:
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
 
+    // While held, no stream's worker starts making notes (a block read meanwhile reads as not
+    // ready): a start holds them until its first frame is on screen, so that synthesising the
+    // title's music does not compete with drawing it. Not held unless asked.
+    static void HoldWorkers();
+    static void ReleaseWorkers();
+
     int64_t frameCount() const { return frameCount_; }
     bool Read(int64_t first, int frames, float* out) const override;
     // Samples of the notes held made right now (a measure of the stream's memory).

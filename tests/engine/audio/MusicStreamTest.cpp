@@ -68,6 +68,24 @@ TEST(MusicStreamTest, StreamedTrackIsTheWholeRenderFrameForFrame) {
     }
 }
 
+// While the workers are held, a stream makes nothing however often it is read, and one going
+// away then ends at once; released, it makes the very frames of the whole render.
+TEST(MusicStreamTest, HeldWorkersMakeNoNotesUntilReleased) {
+    MusicTrack track = GameTrack("firstLight");
+    ClipPtr whole = MusicRenderer::RenderClip(track);
+    MusicStream::HoldWorkers();
+    { MusicStream goneWhileHeld(track); }
+    MusicStream stream(track);
+    std::vector<float> out(2 * VoicePlayback::kStreamBlockFrames);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(stream.Read(0, VoicePlayback::kStreamBlockFrames, out.data()));
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(stream.heldSamples(), 0u);
+    MusicStream::ReleaseWorkers();
+    ExpectSameFrames(stream, *whole, 0, 4 * VoicePlayback::kStreamBlockFrames, "after the release");
+}
+
 // The stream keeps only the notes around the place read: moving there, the worker lets go of
 // those it made for the start before it makes the new ones.
 TEST(MusicStreamTest, HoldsOnlyTheNotesAroundThePlaceRead) {
