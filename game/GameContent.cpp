@@ -48,7 +48,12 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
         for (const std::string& fault : translationFaults) qv::Log::Error(fault);
         ok = false;
     }
-    return sound.clips().AddContent(soundFiles.get()) && ok;
+    ok = sound.clips().AddContent(soundFiles.get()) && ok;
+    // Where the effects are heard they are rendered on a worker from here on, so that the first
+    // click or placement waits for no synthesis and the start waits for none either (all of
+    // them take under a tenth of a second, over long before a player's first click).
+    if (!sound.isSilent()) sound.clips().RenderEffectsAhead();
+    return ok;
 }
 
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +15,8 @@ public:
 
     // Mono samples, as long as the recipe's longest layer.
     static std::vector<float> Render(const SoundRecipe& recipe);
+    // The number of frames Render gives, without rendering.
+    static int64_t FrameCount(const SoundRecipe& recipe);
     static ClipPtr RenderClip(const SoundRecipe& recipe);
 
 private:
