@@ -65,10 +65,12 @@ int RunPlay(const Args& args) {
         qv::Engine& engine;
         ~CloseAudioAtExit() { engine.System<qv::AudioSystem>().CloseAtExit(); }
     } closeAudio{engine};
-    qv::ControllerService::Current().Initialize();
 
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
+    // Looking for controllers (SDL reads its table of known pads and scans the devices) waits
+    // until the title is on screen; a pad plugged in before is found then.
+    runner.AfterFirstFrame([] { qv::ControllerService::Current().Initialize(); });
     std::unique_ptr<Catalogue> catalogue;
     if (!scene.empty()) {
         if (!engine.scenes.LoadSceneNow(scene)) {

@@ -151,12 +151,13 @@ std::vector<size_t> MusicStream::NotesAround(int64_t head, std::vector<bool>& ke
     return order;
 }
 
-void MusicStream::Make(Note& note) {
+void MusicStream::Make(Note& note, const std::stop_token& stop) {
     {
         std::shared_lock lock(notesLock_);
         if (note.made) return;
     }
-    std::vector<float> mono = SoundSynth::Render(note.tuned);
+    std::vector<float> mono = SoundSynth::Render(note.tuned, stop);
+    if (stop.stop_requested()) return; // the stream is going: the note is not needed
     std::unique_lock lock(notesLock_);
     note.mono = std::move(mono);
     note.made = true;
@@ -190,7 +191,7 @@ void MusicStream::Work(std::stop_token stop) {
         LetGo(keep);
         for (size_t note : order) {
             if (stop.stop_requested() || moved()) break;
-            Make(*notes_[note]);
+            Make(*notes_[note], stop);
         }
         if (moved()) continue;
         std::unique_lock lock(wakeLock_);

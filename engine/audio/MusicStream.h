@@ -60,7 +60,7 @@ private:
     void Lay(const MusicTrack& track, size_t firstEntry, size_t beforeFrame, size_t shift);
     void Overlapping(int64_t first, int64_t end, std::vector<size_t>& found) const;
     std::vector<size_t> NotesAround(int64_t head, std::vector<bool>& keep) const;
-    void Make(Note& note);
+    void Make(Note& note, const std::stop_token& stop);
     void LetGo(const std::vector<bool>& keep);
     void Work(std::stop_token stop);
 

@@ -10,7 +10,8 @@
 namespace qv {
 
 namespace {
-constexpr int kRetuneEvery = 16; // samples between filter retunings
+constexpr int kRetuneEvery = 16;    // samples between filter retunings
+constexpr int kStopCheckEvery = 4096; // samples between looks at whether to stop
 
 double PitchOffset(const SoundLayer& layer, double t) {
     double semitones = layer.slide * t + 0.5 * layer.slideAccel * t * t;
@@ -36,9 +37,10 @@ int64_t SoundSynth::FrameCount(const SoundRecipe& recipe) {
     return static_cast<int64_t>(std::ceil(recipe.length() * kSampleRate));
 }
 
-std::vector<float> SoundSynth::Render(const SoundRecipe& recipe) {
+std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, std::stop_token stop) {
     std::vector<float> out(static_cast<size_t>(FrameCount(recipe)), 0.0f);
-    for (const SoundLayer& layer : recipe.layers) RenderLayer(layer, recipe.volume, out);
+    for (const SoundLayer& layer : recipe.layers)
+        if (!RenderLayer(layer, recipe.volume, out, stop)) return {};
     for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
     return out;
 }
@@ -47,7 +49,8 @@ ClipPtr SoundSynth::RenderClip(const SoundRecipe& recipe) {
     return std::make_shared<AudioClip>(recipe.name, Render(recipe), 1, kSampleRate);
 }
 
-void SoundSynth::RenderLayer(const SoundLayer& layer, double volume, std::vector<float>& out) {
+bool SoundSynth::RenderLayer(const SoundLayer& layer, double volume, std::vector<float>& out,
+                             const std::stop_token& stop) {
     Oscillator oscillator(layer.wave, layer.seed);
     BiquadFilter lowPass(BiquadFilter::Kind::LowPass);
     BiquadFilter highPass(BiquadFilter::Kind::HighPass);
@@ -55,6 +58,7 @@ void SoundSynth::RenderLayer(const SoundLayer& layer, double volume, std::vector
     auto count = static_cast<size_t>(std::ceil(layer.envelope.length() * kSampleRate));
     double gain = layer.volume * volume;
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+        if (i % kStopCheckEvery == 0 && stop.stop_requested()) return false;
         double t = static_cast<double>(i) / kSampleRate;
         if (i % kRetuneEvery == 0) {
             if (layer.lowPass.cutoff > 0)
@@ -69,6 +73,7 @@ void SoundSynth::RenderLayer(const SoundLayer& layer, double volume, std::vector
         if (layer.highPass.cutoff > 0) sample = highPass.Process(sample);
         out[first + i] += static_cast<float>(sample * layer.envelope.At(t) * gain);
     }
+    return true;
 }
 
 } // namespace qv

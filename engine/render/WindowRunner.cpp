@@ -1,6 +1,7 @@
 #include "engine/render/WindowRunner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,7 @@ void WindowRunner::Run() {
 }
 
 bool WindowRunner::RunFrame(float dt) {
+    if (frames_ == 1 && afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
     if (!PumpEvents()) return false;
     engine_.Step(dt);
     ++frames_;

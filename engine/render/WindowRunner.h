@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <utility>
+
 namespace qv {
 
 class Engine;
@@ -19,6 +22,9 @@ public:
 
     // 0 runs until quit.
     void SetFrameLimit(int frames) { frameLimit_ = frames; }
+    // Work the first frame does not need, done as the second frame begins, so that it does not
+    // hold back the first picture: it is never done when the run ends after one frame.
+    void AfterFirstFrame(std::function<void()> work) { afterFirstFrame_ = std::move(work); }
     void Run();
     // One frame; false once the game should end.
     bool RunFrame(float dt);
@@ -32,6 +38,7 @@ private:
     WindowBackend& window_;
     int frameLimit_ = 0;
     int frames_ = 0;
+    std::function<void()> afterFirstFrame_;
 };
 
 } // namespace qv

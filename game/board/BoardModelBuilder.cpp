@@ -59,13 +59,14 @@ bool BoardModelBuilder::ReadTowerKinds(const BoardTemplates& templates, rules::L
     return ok;
 }
 
-std::string BoardModelBuilder::Unplayed(const LevelFile& level, const rules::LevelRules&) {
-    if (level.creepInterface) return "creep-interface levels";
+std::string BoardModelBuilder::Unplayed(const LevelFile&, const rules::LevelRules&) {
+    // Every piece and setting a level file may hold is played; a new mechanic is named here
+    // until the model plays it.
     return "";
 }
 
 bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rules::Board& opening,
-                              std::string& error) {
+                              std::string& error, rules::TurnEvents* openingEvents) {
     using rules::Board;
     using rules::PieceKind;
     auto fail = [&](const std::string& key, const std::string& what) {
@@ -183,15 +184,16 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
         if (r.worms[a].turnOrder != r.worms[c].turnOrder) return r.worms[a].turnOrder < r.worms[c].turnOrder;
         return boardOrder(b.worms[a].tiles[0]) < boardOrder(b.worms[c].tiles[0]);
     });
-    opening = rules::Rules::Open(b);
+    if (openingEvents) openingEvents->Clear();
+    opening = rules::Rules::Open(b, openingEvents);
     return true;
 }
 
 bool BoardModelBuilder::Build(const LevelFile& level, const BoardTemplates& templates, float delayPowerFx,
                               float delayPowerLargeFx, rules::LevelRules& r, rules::Board& opening,
-                              std::string& error) {
+                              std::string& error, rules::TurnEvents* openingEvents) {
     if (!ReadTowerKinds(templates, r, error)) return false;
     r.delayPowerFx = delayPowerFx;
     r.delayPowerLargeFx = delayPowerLargeFx;
-    return Build(level, r, opening, error);
+    return Build(level, r, opening, error, openingEvents);
 }

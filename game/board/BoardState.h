@@ -15,13 +15,17 @@
 // component holds it; the move command checks and plays every placement on it.
 class BoardState {
 public:
-    BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening);
+    // `openingEvents`: how the level opened (its fields taking their levels, its own towers
+    // built and spreading), which the board plays when it is built.
+    BoardState(std::unique_ptr<rules::LevelRules> levelRules, const rules::Board& opening,
+               const rules::TurnEvents& openingEvents = {});
     BoardState(const BoardState&) = delete;
     BoardState& operator=(const BoardState&) = delete;
 
     const rules::LevelRules& levelRules() const { return *rules_; }
     const rules::Board& opening() const { return opening_; }
     const rules::Board& now() const { return now_; }
+    const rules::TurnEvents& openingEvents() const { return openingEvents_; }
     // Placements played and not undone.
     size_t depth() const { return before_.size(); }
     // The board before each of them, the opening one first: what each undo puts back.
@@ -34,8 +38,11 @@ public:
     // refusal.
     const rules::Turn& Apply(const rules::Placement& move);
     const rules::Turn& lastTurn() const { return turn_; }
-    // Puts back the board from before the last placement; false when there is none.
-    bool Undo();
+    // Puts back the board from before the last placement; false when there is none. Whether
+    // the level allows it (rules::Board::UndoAllowed) is the caller's to ask. With `undone`,
+    // that placement's turn is given too (played again from the board put back), so the scene
+    // can take back what the turn moved and cleared.
+    bool Undo(rules::Turn* undone = nullptr);
     // Back to the opening board.
     void Restart();
     // Whether the final level's statues are lit: the player's progress says so when the level
@@ -45,7 +52,9 @@ public:
 private:
     std::unique_ptr<rules::LevelRules> rules_;
     rules::Board opening_;
+    rules::TurnEvents openingEvents_;
     rules::Board now_;
     std::vector<rules::Board> before_;
+    std::vector<rules::Placement> moves_; // the placement played on each board of before_
     rules::Turn turn_;
 };

@@ -57,6 +57,7 @@ bool BoardTemplates::Load(qv::ContentLibrary& library, BoardTemplates& b, std::s
         {&b.bubbleSmile, "board/bubble_smile"},
         {&b.bubbleCreep, "board/bubble_creep"},
         {&b.rocket, "board/rocket"},
+        {&b.finalLevel, "board/final_level"},
         {&b.statue, "board/statue"},
         {&b.underworld, "board/underworld"},
     };

@@ -28,8 +28,9 @@ struct BoardTemplates {
     TemplateRef bubbleSmile, bubbleCreep;
     // The house that a level marks as the rocket.
     TemplateRef rocket;
-    // The final level's statues and the hidden structure its secret ending raises.
-    TemplateRef statue, underworld;
+    // The final level's script with its ending's look over the board, its statues and the
+    // hidden structure its secret ending raises.
+    TemplateRef finalLevel, statue, underworld;
 
     // One row per tower type, by type number: its template and whether a tower of the type
     // that the level places itself works when the level opens (the others stand idle).

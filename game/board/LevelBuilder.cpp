@@ -67,27 +67,35 @@ std::unique_ptr<BoardState> MakeModel(const LevelFile& file, const BoardTemplate
         levelRules->delayPowerLargeFx = gm->delayPowerLargeFx;
     }
     rules::Board opening;
-    if (!BoardModelBuilder::Build(level, *levelRules, opening, error)) {
+    rules::TurnEvents openingEvents;
+    if (!BoardModelBuilder::Build(level, *levelRules, opening, error, &openingEvents)) {
         qv::Log::Error(error);
         return nullptr;
     }
-    return std::make_unique<BoardState>(std::move(levelRules), opening);
+    return std::make_unique<BoardState>(std::move(levelRules), opening, openingEvents);
 }
 
-// The final level's script beside the board, with its statues and the hidden structure at
+// The final level's script over the board (its template draws the ending's look across the
+// board, so it stands at the board's centre), with its statues and the hidden structure at
 // their world points; none when the level has no final-level part.
 FinalLevelScript* MakeFinalLevel(const LevelFile& level, const BoardTemplates& templates, qv::GameObject* root,
                                  Building& b, bool& failed) {
     failed = false;
     if (!level.finalLevel) return nullptr;
-    qv::GameObject* holder = qv::GameObject::Create("FinalLevel", root);
-    auto* script = holder->AddComponent<FinalLevelScript>();
+    failed = true;
+    qv::GameObject* holder = b.Make(templates.finalLevel, root, "the final level");
+    auto* script = holder ? holder->GetComponent<FinalLevelScript>() : nullptr;
+    if (!script) {
+        if (holder) b.Fail("the final level's template has no FinalLevelScript");
+        return nullptr;
+    }
+    holder->name = "FinalLevel";
+    holder->transform().SetPosition((CellCentre(0, 0) + CellCentre(4, 3)) * 0.5f);
     for (size_t k = 0; k < level.finalLevel->statues.size(); ++k) {
         qv::GameObject* statue = b.Make(templates.statue, holder, "a statue");
         Stoney* stoney = statue ? statue->GetComponent<Stoney>() : nullptr;
         if (!stoney) {
             b.Fail("the statue template has no Stoney");
-            failed = true;
             return nullptr;
         }
         statue->name = "Statue " + std::to_string(k);
@@ -96,15 +104,13 @@ FinalLevelScript* MakeFinalLevel(const LevelFile& level, const BoardTemplates& t
         script->ss.emplace_back(stoney);
     }
     qv::GameObject* underworld = b.Make(templates.underworld, holder, "the hidden structure");
-    if (!underworld) {
-        failed = true;
-        return nullptr;
-    }
+    if (!underworld) return nullptr;
     const qv::Vec2 at = level.finalLevel->underworld;
     underworld->transform().SetPosition({at.x, at.y, 0});
     // Turned over, out of sight under the board, until the secret ending raises it.
     underworld->transform().SetLocalEulerAngles({0, 0, FinalLevelScript::HIDDEN_TURN});
     script->underworld = underworld;
+    failed = false;
     return script;
 }
 

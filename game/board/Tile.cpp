@@ -61,7 +61,7 @@ LVLsettings* Tile::Settings() const {
 }
 
 qv::GameObject* Tile::FirstChild(const char* tag, bool activeOnly) const {
-    for (qv::GameObject* child : gameObject().children())
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
         if (child->CompareTag(tag) && (!activeOnly || child->activeSelf())) return child;
     return nullptr;
 }
@@ -78,13 +78,13 @@ qv::GameObject* Tile::GetHouse() const { return FirstChild("House", true); }
 bool Tile::HasRocks() const { return FirstChild("Blocker", true) != nullptr; }
 
 bool Tile::HasToggles() const {
-    for (qv::GameObject* child : gameObject().children())
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
         if (child->name == "toggleRocks" && child->activeSelf()) return true;
     return false;
 }
 
 qv::GameObject* Tile::GetEnemy() const {
-    for (qv::GameObject* child : gameObject().children())
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
         if (child->CompareTag("Blocker") && child->activeSelf() &&
             child->GetComponent<EnemyCrystal>())
             return child;
@@ -109,7 +109,7 @@ bool Tile::HasWaterField() {
 }
 
 qv::GameObject* Tile::GetResource() {
-    for (qv::GameObject* child : gameObject().children())
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
         if (child->CompareTag("EnergyField") || child->CompareTag("WaterField")) {
             resource = child;
             return child;
@@ -120,7 +120,7 @@ qv::GameObject* Tile::GetResource() {
 qv::GameObject* Tile::GetStrawberry() const { return FirstChild("Strawberry", false); }
 
 WarpScript* Tile::GetWarp() const {
-    for (qv::GameObject* child : gameObject().children())
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
         if (auto* warp = child->GetComponent<WarpScript>()) return warp;
     return nullptr;
 }
@@ -139,15 +139,15 @@ std::string Tile::ToString() const {
            "], active=" + (gameObject().activeInHierarchy() ? "True" : "False") + "}";
 }
 
-void Tile::Init(Tileset& board, int cellX, int cellY) {
+void Tile::Init(Tileset& board, int cellX, int cellY, bool takeFields) {
     tileset = &board;
     startX = x = cellX;
     startY = y = cellY;
     startPos = transform().position();
     powerLvl = 0;
     TakeFloor();
-    if (HasEnergyField()) PowerChange(nullptr, 1, false);
-    if (HasWaterField()) PowerChange(nullptr, -1, false);
+    if (HasEnergyField() && takeFields) PowerChange(nullptr, 1, false);
+    if (HasWaterField() && takeFields) PowerChange(nullptr, -1, false);
     HideFloorIfTaken();
 }
 
@@ -187,34 +187,30 @@ void Tile::SpawnCreep() {
     hasCreep = true;
 }
 
-void Tile::DisableObstacles() {
+bool Tile::HideObstacles() {
     bool cleared = false;
-    std::vector<qv::GameObject*> children = gameObject().children();
-    for (qv::GameObject* child : children) {
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children())) {
         if (child->CompareTag("Blocker") || child->CompareTag("Creep")) {
             child->SetActive(false);
             cleared = true;
-        } else if (child->CompareTag("Worm")) {
-            if (auto* worm = child->GetComponent<Worm>()) worm->OnBombed();
         }
     }
+    return cleared;
+}
+
+void Tile::DisableObstacles() {
+    const bool cleared = HideObstacles();
+    for (qv::GameObject* child : std::vector<qv::GameObject*>(gameObject().children()))
+        if (child->CompareTag("Worm"))
+            if (auto* worm = child->GetComponent<Worm>()) worm->OnBombed();
     if (cleared && GameManager::instance) GameManager::instance->spawnExplosion(transform(), false);
     disableObstacleCount += 1;
 }
 
-void Tile::EnableObstacles() {
-    disableObstacleCount -= 1;
-    bool restored = false;
-    std::vector<qv::GameObject*> children = gameObject().children();
-    for (qv::GameObject* child : children) {
-        if (child->CompareTag("Blocker") || child->CompareTag("Creep")) {
-            child->SetActive(true);
-            restored = true;
-        } else if (child->CompareTag("Worm")) {
-            if (auto* worm = child->GetComponent<Worm>()) worm->OnUndoBombed();
-        }
-    }
-    if (restored && GameManager::instance) GameManager::instance->spawnExplosion(transform(), true);
+void Tile::ClearObstacles(bool explode) {
+    HideObstacles();
+    if (explode && GameManager::instance) GameManager::instance->spawnExplosion(transform(), false);
+    disableObstacleCount += 1;
 }
 
 void Tile::Shift(int dx, int dy) {
@@ -332,7 +328,8 @@ void Tile::PowerChange(TowerScript* source, int powerChange, bool fromHistoryNoF
         if (fx) fx->transform().SetLocalPosition({0, 0.02f, 0});
         resourceFlash = fx;
     }
-    if (settings && settings->creepInterface) SpawnCreep();
+    // With a model the turn's events say which tiles the creep marks.
+    if (settings && settings->creepInterface && !took) SpawnCreep();
 }
 
 void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) {
@@ -347,7 +344,7 @@ void Tile::OnPowerChange(TowerScript* source, int powerChange, bool modelPlays) 
     }
     if (!modelPlays)
         if (auto* sw = gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
-    if (powerChange == 1 || powerChange == -1) {
+    if (!modelPlays && (powerChange == 1 || powerChange == -1)) {
         if (auto* stoney = gameObject().GetComponentInChildren<Stoney>()) stoney->PowerUp();
         if (auto* sw = gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();
     }

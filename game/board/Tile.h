@@ -71,11 +71,16 @@ public:
     bool CanBuild() const;
     std::string ToString() const;
 
-    void Init(Tileset& board, int x, int y);
+    // `takeFields`: turn the designer's resource object into the tile's level now; without it
+    // the tile only takes the object, and the board's opening gives the level.
+    void Init(Tileset& board, int x, int y, bool takeFields = true);
     void SpawnResource();
     void SpawnCreep();
+    // A bomb's blast on this tile, the tile deciding what shows (a board without a model).
     void DisableObstacles();
-    void EnableObstacles();
+    // A bomb's blast as the board model plays it: rocks, crystals, blocking switchable rocks
+    // and creep go, and the explosion plays when the model says the blast shows here.
+    void ClearObstacles(bool explode);
     void Shift(int x, int y);
     void UndoShift(int x, int y);
     void DisableFields();
@@ -94,8 +99,8 @@ public:
     void PowerChangeDelayed(TowerScript* source, int powerChange, float delay,
                             std::optional<bool> took = std::nullopt, std::function<void()> then = {});
     // `modelPlays`: the board model plays what the pieces here make of the change (the turn's
-    // events switch mines on and link them, count the houses' units and open warp switches),
-    // so they only hear it.
+    // events switch mines on and link them, count the houses' units, open warp switches and
+    // light stones), so they only hear it.
     void OnPowerChange(TowerScript* source, int powerChange, bool modelPlays = false);
 
     // Drag preview.
@@ -113,6 +118,8 @@ public:
     std::vector<qv::Ref<Tile>> bombPreviewTiles;
 
 private:
+    // Hides every child a bomb clears; whether there was one.
+    bool HideObstacles();
     // The shift and bomb previews of `ts` built here: from the board model when the board has
     // one, else from the tower's own patterns.
     void ShowMovePreviews(TowerScript& ts, bool canBuild);

@@ -146,6 +146,14 @@ void TileShifter::Swap(Tileset& board, Tile& s, Tile& d, float moveDuration) {
     LockWhileMoving(moveDuration);
 }
 
+void TileShifter::MoveHome(Tileset& board, Tile& tile, int x, int y) {
+    FinishMoving(tile);
+    qv::Tweens::Move(tile.transform(), board.startTilePos[x][y], kMoveTime).SetEase(qv::Ease::InOutCubic).SetId(MoveId(tile));
+    tile.x = x;
+    tile.y = y;
+    LockWhileMoving(kMoveTime);
+}
+
 void TileShifter::UndoLastPush(Tileset& board) {
     if (board.windPushes.empty()) return;
     Tileset::WindPush push = std::move(board.windPushes.back());

@@ -22,6 +22,9 @@ public:
     // One forward push of the resource in cell (ox, oy); whether its tile moved.
     static bool ShiftResourceIfPossible(Tileset& board, int ox, int oy, int shiftX, int shiftY, float moveDuration);
 
+    // Sends the tile to cell (x, y) by the straight way, in kMoveTime; the caller rebuilds the map.
+    static void MoveHome(Tileset& board, Tile& tile, int x, int y);
+
 private:
     static void UndoLastPush(Tileset& board);
     static void Swap(Tileset& board, Tile& s, Tile& d, float moveDuration);

@@ -6,7 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/board/HouseScript.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/MineScript.h"
+#include "game/board/StoneySwitchScript.h"
+#include "game/board/Stoney.h"
 #include "game/board/Tile.h"
 #include "game/board/TileShifter.h"
 #include "game/board/ToggleRocks.h"
@@ -31,7 +34,8 @@ void Tileset::Build() {
                 qv::Log::Error("Tile '" + object->name + "' lies outside the board");
                 continue;
             }
-            t->Init(*this, gx, gy);
+            // With a model the opening board's events turn the designer's fields into levels.
+            t->Init(*this, gx, gy, !model);
             map[t->x][t->y] = t;
             startTilePos[t->x][t->y] = object->transform().position();
             allTiles.emplace_back(t);
@@ -40,12 +44,16 @@ void Tileset::Build() {
     if (initialized) return;
     initialized = true;
 
-    for (int x = 0; x < MAP_WIDTH; ++x) {
-        for (int y = 0; y < MAP_HEIGHT; ++y) {
-            Tile* tile = GetTileAt(x, y, true);
-            if (!tile) continue;
-            if (qv::GameObject* tower = tile->GetTower())
-                if (auto* ts = tower->GetComponent<TowerScript>()) ts->InitAsNotPlayers();
+    if (model) {
+        PlayOpening();
+    } else {
+        for (int x = 0; x < MAP_WIDTH; ++x) {
+            for (int y = 0; y < MAP_HEIGHT; ++y) {
+                Tile* tile = GetTileAt(x, y, true);
+                if (!tile) continue;
+                if (qv::GameObject* tower = tile->GetTower())
+                    if (auto* ts = tower->GetComponent<TowerScript>()) ts->InitAsNotPlayers();
+            }
         }
     }
 
@@ -170,34 +178,86 @@ void Tileset::PlayChain(const Playback& playback, int from) {
         const rules::TurnEvent& e = events[i];
         // The moment is over at the tower's next tile or at anything later.
         if (e.delay != at || (e.kind == Kind::TileReached && e.other == 0) || e.kind == Kind::SpreadDone) break;
-        switch (e.kind) {
-        case Kind::MineLinked:
-        case Kind::MineUnlinked: {
-            MineScript* mine = playback.Mine(e.index);
-            MineScript* sender = playback.Mine(e.other);
-            if (!mine || !sender) break;
-            if (e.kind == Kind::MineLinked) mine->LinkFrom(*sender);
-            else mine->UnlinkFrom(*sender);
-            break;
+        i = PlayEvent(playback, i);
+    }
+}
+
+int Tileset::PlayEvent(const Playback& playback, int at) {
+    using Kind = rules::TurnEvent::Kind;
+    const rules::TurnEvent& e = playback.events[at];
+    Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false);
+    switch (e.kind) {
+    case Kind::MineLinked:
+    case Kind::MineUnlinked: {
+        MineScript* mine = playback.Mine(e.index);
+        MineScript* sender = playback.Mine(e.other);
+        if (!mine || !sender) break;
+        if (e.kind == Kind::MineLinked) mine->LinkFrom(*sender);
+        else mine->UnlinkFrom(*sender);
+        break;
+    }
+    case Kind::MineFired:
+        if (MineScript* mine = playback.Mine(e.index)) mine->SetOn(true);
+        break;
+    case Kind::HouseDelivery: return PlayDelivery(playback.events, at);
+    case Kind::WarpOpened:
+        if (t)
+            if (auto* sw = t->gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
+        break;
+    case Kind::StoneLit:
+        if (t) {
+            if (auto* stone = t->gameObject().GetComponentInChildren<Stoney>()) stone->PowerUp();
+            if (auto* sw = t->gameObject().GetComponentInChildren<StoneySwitchScript>()) sw->PowerUp();
         }
-        case Kind::MineFired:
-            if (MineScript* mine = playback.Mine(e.index)) mine->SetOn(true);
-            break;
-        case Kind::HouseDelivery: i = PlayDelivery(events, i); break;
-        case Kind::WarpOpened:
-            if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
-                if (auto* sw = t->gameObject().GetComponentInChildren<WarpSwitch>()) sw->PowerChange();
-            break;
-        case Kind::TileReached: {
-            MineScript* sender = playback.Mine(e.other - 1);
-            TowerScript* source = sender ? sender->gameObject().GetComponent<TowerScript>() : nullptr;
-            if (Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false))
-                t->PowerChange(source, e.value, false, e.took);
-            break;
-        }
-        default: break;
+        break;
+    case Kind::CreepMarked:
+        if (t) t->SpawnCreep();
+        break;
+    case Kind::TileReached: {
+        MineScript* sender = playback.Mine(e.other - 1);
+        TowerScript* source = sender ? sender->gameObject().GetComponent<TowerScript>() : nullptr;
+        if (t) t->PowerChange(source, e.value, false, e.took);
+        break;
+    }
+    default: break;
+    }
+    return at;
+}
+
+void Tileset::PlayOpening() {
+    using Kind = rules::TurnEvent::Kind;
+    Playback playback;
+    playback.events = model->openingEvents();
+    // Nothing has moved yet: the mines stand where the level puts them.
+    const rules::Board& opening = model->opening();
+    for (int m = 0; m < opening.mineCount; ++m)
+        playback.mines.emplace_back(MineAt(opening.mines[static_cast<size_t>(m)].cell));
+    // The level's towers that stand idle (and the mines) only learn that they are not the
+    // player's; the working ones are built where the opening builds them.
+    for (int x = 0; x < MAP_WIDTH; ++x)
+        for (int y = 0; y < MAP_HEIGHT; ++y)
+            if (Tile* tile = GetTileAt(x, y, false))
+                if (qv::GameObject* tower = tile->GetTower())
+                    if (auto* ts = tower->GetComponent<TowerScript>(); ts && !BoardTemplates::WorksWhenPreplaced(ts->id))
+                        ts->InitAsNotPlayers();
+    // The designer's fields become their tiles' levels, then each of the level's own towers is
+    // built and its power, and whatever it sets off, reaches its cells at once.
+    TowerScript* source = nullptr;
+    playingOpening_ = true;
+    for (int i = 0; i < playback.events.size(); ++i) {
+        const rules::TurnEvent& e = playback.events[i];
+        Tile* t = GetTileAt(rules::Board::X(e.cell), rules::Board::Y(e.cell), false);
+        if (e.kind == Kind::TowerBuilt) {
+            qv::GameObject* tower = t ? t->GetTower() : nullptr;
+            source = tower ? tower->GetComponent<TowerScript>() : nullptr;
+            if (source) source->InitAsNotPlayers();
+        } else if (e.kind == Kind::TileReached && e.other == 0) {
+            if (t) t->PowerChange(source, e.value, false, e.took);
+        } else {
+            i = PlayEvent(playback, i);
         }
     }
+    playingOpening_ = false;
 }
 
 HouseScript* Tileset::HouseAt(int cell) {
@@ -261,6 +321,8 @@ void Tileset::SyncMinesWithModel() {
 
 float Tileset::ChangeTilesPower(TowerScript* tower, Tile& startTile, int powerChange,
                                 const std::vector<TowerScript::PowerOffset>& offsets) {
+    // The level's own towers spread by the opening's events.
+    if (playingOpening_ && tower && !tower->playerTower) return 0;
     GameManager* gm = GameManager::instance.get();
     // The board model decided which cells the player's tower reaches and when.
     if (gm)

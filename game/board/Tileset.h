@@ -95,6 +95,23 @@ public:
     // the units the board counts, in the order they came.
     void SyncHousesWithModel();
 
+    // The model's turn of the player's tower being built on `startTile`, or none (a level's own
+    // tower, a mine, a board without a model).
+    const rules::Turn* TurnOf(const TowerScript* tower, const Tile& startTile) const;
+    // One moment of a bomb's blast in the model's turn (its CellBlasted and WormKnockedOut
+    // events): each cell hit clears its obstacles, with the explosion where the model says the
+    // blast shows, and each worm hit is knocked out.
+    void PlayBlast(const std::vector<rules::TurnEvent>& blast);
+    // After an undo put the model's earlier board back: what the undone turn moved and cleared
+    // is taken back (its slides reversed, the reversed explosions where its blast showed), then
+    // the tiles take their cells and their obstacles from the model's board now.
+    void TakeBackTurn(const rules::TurnEvents& undone);
+    // Every tile goes to the cell the model's board gives it.
+    void SyncTilesWithModel();
+    // Rocks, enemy crystals, switchable rocks and creep are shown where the model's board has
+    // them and hidden where a bomb cleared them; worms are in play or knocked out as it says.
+    void SyncObstaclesWithModel();
+
     // Flips every switchable rock: their tags at once, their looks `delay` seconds later (the
     // turn passes 0.7 s, an undo 1/15 s).
     void ToggleRocks(float delay);
@@ -110,6 +127,12 @@ private:
     // What followed the power reaching a cell at events[from - 1]: the mines it linked and
     // fired and the cells their spreads reached, all in that same moment.
     void PlayChain(const Playback& playback, int from);
+    // Shows events[at] on the board (a delivery with its outcome, which follows it); the index
+    // of the last event it took.
+    int PlayEvent(const Playback& playback, int at);
+    // The board as the level opens, from the model's opening events: the designer's fields, the
+    // level's own towers with their spreads, the mines they fire, the houses they reach.
+    void PlayOpening();
     MineScript* MineAt(int cell);
     HouseScript* HouseAt(int cell);
     // Shows the delivery at events[at] with its outcome (the events after it of the same
@@ -117,12 +140,13 @@ private:
     int PlayDelivery(const rules::TurnEvents& events, int at);
     qv::Routine ToggleRocksDelayed(float delay);
     void ToggleRocksInternal();
-    // The model's turn of the player's tower being built on `startTile`, or none (a level's own
-    // tower, a mine, a board without a model).
-    const rules::Turn* TurnOf(const TowerScript* tower, const Tile& startTile) const;
+    // The tile that started in cell `number` (the model's name for it), or none.
+    Tile* TileNumbered(int number) const;
     // Schedules each tile the model says the tower reaches at the model's delay; the spread's
     // time.
     float PlaySpread(TowerScript& tower, const rules::Turn& turn, GameManager& gm);
+    // While the opening plays, the level's own towers are built without spreading themselves.
+    bool playingOpening_ = false;
     void WillPowerWalk(std::vector<qv::GameObject*>& rocks, Tile& start,
                        const std::vector<TowerScript::PowerOffset>& pattern);
 };

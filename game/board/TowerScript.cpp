@@ -16,6 +16,7 @@
 #include "game/board/ToggleRocks.h"
 #include "game/content/LVLsettings.h"
 #include "game/level/GameManager.h"
+#include "game/rules/Rules.h"
 
 void TowerScript::Awake() { TakeAnimator(); }
 
@@ -66,17 +67,13 @@ float TowerScript::AttachToTile(Tile& onTile) {
     SetOff(false);
     if (auto* rocks = onTile.gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Hide();
 
+    // A player's tower on a board with a model: the model's turn says when its line slides and
+    // which way, and where its blast hits.
+    const rules::Turn* turn = tileset ? tileset->TurnOf(this, onTile) : nullptr;
     float delay = 0;
     if (shiftX != 0 || shiftY != 0) {
         BoardSounds::PlayShift();
-        Invoke("Shift", 0.9f, [this] {
-            Tile* t = tile.get();
-            if (!t) return;
-            const int dir = t->HasWaterField() ? -1 : 1;
-            shiftedX = dir * shiftX;
-            shiftedY = dir * shiftY;
-            t->Shift(shiftedX, shiftedY);
-        });
+        PlayShift(turn);
         result += 1.5f;
         delay = 1.125f;
     }
@@ -84,13 +81,7 @@ float TowerScript::AttachToTile(Tile& onTile) {
     if (!bombOffsets.empty()) {
         result = std::max(result, 1.0f);
         BoardSounds::PlayBomb();
-        Invoke("Bomb", 0.5f, [this] {
-            Tile* t = tile.get();
-            if (!t) return;
-            for (const PowerOffset& o : bombOffsets)
-                if (Tile* target = TargetOf(*t, o)) target->DisableObstacles();
-        });
-        Invoke("BombGone", 1.5f, [this] { gameObject().SetActive(false); });
+        PlayBomb(turn);
     }
 
     if (collectingPower) {
@@ -114,6 +105,52 @@ float TowerScript::AttachToTile(Tile& onTile) {
         return result + 1;
     }
     return result;
+}
+
+void TowerScript::PlayShift(const rules::Turn* turn) {
+    if (!turn) {
+        Invoke("Shift", 0.9f, [this] {
+            Tile* t = tile.get();
+            if (!t) return;
+            const int dir = t->HasWaterField() ? -1 : 1;
+            t->Shift(dir * shiftX, dir * shiftY);
+        });
+        return;
+    }
+    for (const rules::TurnEvent& e : turn->events) {
+        if (e.kind != rules::TurnEvent::Kind::TilesShifted) continue;
+        Invoke("Shift", e.delay, [this, dx = e.value, dy = e.dy] {
+            if (Tile* t = isAttachedToTile ? tile.get() : nullptr) t->Shift(dx, dy);
+        });
+    }
+}
+
+void TowerScript::PlayBomb(const rules::Turn* turn) {
+    if (!turn) {
+        Invoke("Bomb", 0.5f, [this] {
+            Tile* t = tile.get();
+            if (!t) return;
+            for (const PowerOffset& o : bombOffsets)
+                if (Tile* target = TargetOf(*t, o)) target->DisableObstacles();
+        });
+        Invoke("BombGone", 1.5f, [this] { gameObject().SetActive(false); });
+        return;
+    }
+    using Kind = rules::TurnEvent::Kind;
+    // The blast is one moment: every cell it hits and every worm it knocks out.
+    std::vector<rules::TurnEvent> blast;
+    for (const rules::TurnEvent& e : turn->events) {
+        if (e.kind == Kind::CellBlasted || e.kind == Kind::WormKnockedOut) blast.push_back(e);
+        // A tower taken back before its time is not blown away on its way to the tray.
+        if (e.kind == Kind::TowerGone)
+            Invoke("BombGone", e.delay, [this] {
+                if (isAttachedToTile) gameObject().SetActive(false);
+            });
+    }
+    if (blast.empty()) return;
+    Invoke("Bomb", blast.front().delay, [this, blast] {
+        if (isAttachedToTile && tileset) tileset->PlayBlast(blast);
+    });
 }
 
 float TowerScript::PowerUp() {
@@ -213,16 +250,11 @@ Tile* TowerScript::DetachFromTile() {
     }
     SetOff(true);
     if (!t) return nullptr;
+    // A bomb tower that has left the board comes back for its flight to the tray.
     if (!bombOffsets.empty()) {
         gameObject().SetActive(true);
         SetOff(true);
-        for (const PowerOffset& o : bombOffsets)
-            if (Tile* target = TargetOf(*t, o)) target->EnableObstacles();
     }
-    // The slide goes back the way it went, whatever the tile holds by now (a later tower may
-    // have turned its energy into water, and a quick restart comes before its look changes).
-    if (shiftedX != 0 || shiftedY != 0) t->UndoShift(-shiftedX, -shiftedY);
-    shiftedX = shiftedY = 0;
     if (auto* rocks = t->gameObject().GetComponentInChildren<ToggleRocks>()) rocks->Show();
     return t;
 }

@@ -16,6 +16,9 @@ class SpriteRenderer;
 }
 class Tile;
 class Tileset;
+namespace rules {
+struct Turn;
+}
 
 // A tower: spreads its tile's resource over its power pattern, and may shift its row or column,
 // blast obstacles, or grow into a house by collecting the resources around it.
@@ -41,8 +44,6 @@ public:
     // The body sprite; its material's "_FlashColor" and "_FlashMix" make the red flash.
     qv::Ref<qv::SpriteRenderer> sprite;
     int shiftX = 0;
-    // The slide this tower made once placed (its shift, reversed on water); undone on removal.
-    int shiftedX = 0, shiftedY = 0;
     int shiftY = 0;
     // The tower's own; bool "off" is true while the tower is not on a tile.
     qv::Ref<qv::Animator> animator;
@@ -68,7 +69,8 @@ public:
 
     // Places the tower on `tile` and starts every effect of the placement; the seconds they take.
     float AttachToTile(Tile& tile);
-    // Takes the tower off its tile, reversing its own bombs and shift; the tile it left, or none.
+    // Takes the tower off its tile; the tile it left, or none. What its turn moved and cleared
+    // on the board is taken back by the board from the model (Tileset::TakeBackTurn).
     Tile* DetachFromTile();
     // Spreads the tile's resource over the pattern; the seconds the spread takes.
     float PowerUp();
@@ -91,4 +93,8 @@ private:
     void SetOff(bool off);
     void SetMix(float value);
     Tile* TargetOf(Tile& from, const PowerOffset& o) const;
+    // The slide and the blast as the board model's turn has them, each at its moment; or, on a
+    // board without a model, as the tower's own patterns say.
+    void PlayShift(const rules::Turn* turn);
+    void PlayBomb(const rules::Turn* turn);
 };

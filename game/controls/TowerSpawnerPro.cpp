@@ -411,9 +411,8 @@ void TowerSpawnerPro::ReturnTower(EventTriggerProxy& button, qv::GameObject& tow
     if (from) { // an undo: the tower stood on the board
         SetChildActive(tower, "Shadow", false);
         if (t->collectingPower) SetChildActive(tower, "Body", true);
-        if (tileset)
-            if (Tile* under = tileset->GetTileAt(tower.transform().position(), true))
-                if (under->_spriterenderer) under->_spriterenderer->SetEnabled(true);
+        // The tile the tower stood on shows its floor again, wherever its line has slid back to.
+        if (from->_spriterenderer) from->_spriterenderer->SetEnabled(true);
         if (towerExplosion)
             qv::Object::Instantiate(*towerExplosion, towerContainer.get(), tower.transform().position());
         qv::Vec3 s = tower.transform().localScale();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -706,7 +707,11 @@ void GameManager::restartSingle() {
     ButtonTowerPair last = buildTowers.back();
     buildTowers.pop_back();
     levelResume.TowerUndone();
-    if (tileset && tileset->model) tileset->model->Undo();
+    if (tileset && tileset->model) {
+        // The board takes back what the undone turn moved and cleared, from the model.
+        auto undone = std::make_unique<rules::Turn>();
+        if (tileset->model->Undo(undone.get())) tileset->TakeBackTurn(undone->events);
+    }
     if (towerspawner && last.button && last.tower) towerspawner->ReturnTower(*last.button, *last.tower);
     firstLockedButton = std::min(towersHandedOut_, MAX_UNLOCKED_BUTTONS);
 

@@ -24,6 +24,7 @@ struct Board {
         ToggleBlocking = 1 << 1, // the switchable rock here blocks now
         BombSpent = 1 << 2,     // a bomb tower stood here and is gone
         StoneLit = 1 << 3,      // the easter stone or final switch here has lit up
+        CreepMarked = 1 << 4,   // creep-interface levels: a player's power has marked this tile with creep
     };
 
     struct Cell {
@@ -134,6 +135,8 @@ struct Board {
     // The lit final switch has started the secret ending: the level is left for the end
     // screen, won or not, and no move follows.
     bool SecretEndingStarted() const;
+    // Whether undo and restart may take moves back: never on a creep-interface level.
+    bool UndoAllowed() const { return !level || !level->creepInterface; }
     // The level is over, by its win or by the secret ending.
     bool IsOver() const { return IsWon() || SecretEndingStarted(); }
 

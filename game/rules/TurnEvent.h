@@ -22,6 +22,9 @@ struct TurnEvent {
         MarkerOut,          // the same, for a marker that goes out
         HousePowered,       // cell, index = house
         StoneLit,           // cell: an easter stone or the final switch lit up
+        CellBlasted,        // cell, index = the tile there: one step of a bomb's pattern hit it;
+                            // took = the blast shows there (it clears something, or this bomb
+                            // cleared it at an earlier step)
         ObstaclesCleared,   // cell: a bomb cleared rocks, crystals or creep there
         TowerGone,          // cell: the bomb tower left the board
         RocksToggled,       // every switchable rock flipped
@@ -35,6 +38,7 @@ struct TurnEvent {
         TowerCreeped,       // cell: creep grew over a house tower (house-building levels)
         WormStep,           // index = worm, cell -> to: its head ate its way there, other = the step
         WormKnockedOut,     // index = worm, cell = where the bomb hit it
+        CreepMarked,        // cell: a player's power marked the tile with creep (creep-interface levels)
     };
 
     Kind kind = Kind::TowerBuilt;

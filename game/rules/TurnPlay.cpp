@@ -73,6 +73,7 @@ float TurnPlay::Build(int cell, int type, bool playerTower) {
         return 0;
     }
     c.tower = static_cast<uint8_t>(type + 1);
+    playerBuild_ = playerTower;
     Emit(TurnEvent::Kind::TowerBuilt, cell, 0, type);
     if (c.Has(PieceKind::Strawberry)) {
         c.pieces &= static_cast<uint16_t>(~Bit(PieceKind::Strawberry));
@@ -216,6 +217,13 @@ void TurnPlay::PowerChange(int cell, int source, int power, float delay) {
         if (c.Has(PieceKind::EasterStone)) ++board_.eastersFound;
         Emit(TurnEvent::Kind::StoneLit, cell, delay);
     }
+    // Every energy or water a player's build sends, the tower's own or a mine's, leaves creep
+    // on the tile it reaches, whether or not the tile took the level.
+    if (playerBuild_ && board_.level->creepInterface && (power == 1 || power == -1) &&
+        !(c.flags & Board::CreepMarked)) {
+        c.flags |= Board::CreepMarked;
+        Emit(TurnEvent::Kind::CreepMarked, cell, delay);
+    }
 }
 
 void TurnPlay::Deliver(int house, int power, float delay) {
@@ -306,20 +314,23 @@ void TurnPlay::FireMine(int mine, float delay) {
 
 void TurnPlay::Bomb(int cell, const Pattern& bomb, float delay) {
     // Every step of the pattern blasts, so a cell reached twice is blasted twice.
+    uint32_t cleared = 0;
     for (const Offset& o : bomb) {
         int t = board_.At(Board::X(cell) + o.dx, Board::Y(cell) - o.dy, true);
-        if (t != Board::kNone && board_.Active(t)) DisableObstacles(t, delay);
+        if (t != Board::kNone && board_.Active(t)) DisableObstacles(t, delay, cleared);
     }
 }
 
-void TurnPlay::DisableObstacles(int cell, float delay) {
+void TurnPlay::DisableObstacles(int cell, float delay, uint32_t& clearedCells) {
     Board::Cell& c = board_.cells[static_cast<size_t>(cell)];
-    // A worm piece hit by the blast takes its whole worm out of play.
-    if (c.Has(PieceKind::Worm)) Worms::KnockOut(board_, cell, events_, delay);
     uint16_t cleared = c.pieces & kClearedByBomb;
     // A switchable rock goes only while it blocks.
     if (c.Has(PieceKind::ToggleRocks) && !(c.flags & Board::ToggleBlocking))
         cleared &= static_cast<uint16_t>(~Bit(PieceKind::ToggleRocks));
+    if (cleared) clearedCells |= 1u << cell;
+    Emit(TurnEvent::Kind::CellBlasted, cell, delay, 0, c.tile, 0, (clearedCells >> cell & 1u) != 0);
+    // A worm piece hit by the blast takes its whole worm out of play.
+    if (c.Has(PieceKind::Worm)) Worms::KnockOut(board_, cell, events_, delay);
     if (!cleared) return;
     c.pieces &= static_cast<uint16_t>(~cleared);
     Emit(TurnEvent::Kind::ObstaclesCleared, cell, delay);

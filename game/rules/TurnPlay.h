@@ -83,7 +83,8 @@ private:
     bool Chained(int mine, int other) const;
     void FireMine(int mine, float delay);
     void Bomb(int cell, const Pattern& bomb, float delay);
-    void DisableObstacles(int cell, float delay);
+    // One step of the blast on `cell`; `cleared` holds the cells this blast has cleared so far.
+    void DisableObstacles(int cell, float delay, uint32_t& cleared);
     static void WalkCrystals(const Board& board, int cell, const Pattern& pattern, uint32_t& visited,
                              CheckResult& result);
 
@@ -97,6 +98,9 @@ private:
 
     Board& board_;
     TurnEvents* events_;
+    // A player's build is playing (not the level's own opening): on a creep-interface level its
+    // power marks every tile it reaches.
+    bool playerBuild_ = false;
     TimedSteps steps_;
     BuildInfo build_;
 };

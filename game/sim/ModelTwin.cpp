@@ -11,6 +11,7 @@
 #include "game/board/BoardModelBuilder.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/LevelFile.h"
+#include "game/board/Tile.h"
 #include "game/board/Tileset.h"
 #include "game/level/GameManager.h"
 #include "game/sim/SimAction.h"
@@ -71,7 +72,7 @@ void ModelTwin::Place(int x, int y) {
 
 void ModelTwin::Undo() {
     Perform("undo");
-    if (!history_.empty() && !board_.IsWon()) {
+    if (!history_.empty() && !board_.IsWon() && board_.UndoAllowed()) {
         board_ = history_.back();
         history_.pop_back();
     }
@@ -79,7 +80,7 @@ void ModelTwin::Undo() {
 
 void ModelTwin::Restart() {
     Perform("restart");
-    if (!board_.IsWon() && !history_.empty()) {
+    if (!board_.IsWon() && !history_.empty() && board_.UndoAllowed()) {
         board_ = opening_;
         history_.clear();
     }
@@ -101,6 +102,15 @@ std::string ModelTwin::Differences() const {
         Board scene = tiles->model->now(), mine = board_;
         scene.level = mine.level = nullptr;
         if (!(scene == mine)) out << "  the scene's model differs from the model played beside it\n";
+        // Each tile object stands in the cell the model has its tile in (rows slide, the wind
+        // pushes).
+        for (const qv::Ref<Tile>& t : tiles->allTiles) {
+            if (!t) continue;
+            const int cell = board_.CellOfTile(Board::Index(t->startX, t->startY));
+            if (cell != Board::Index(t->x, t->y))
+                out << "  the tile from " << t->startX << "," << t->startY << " stands at " << t->x << "," << t->y
+                    << ", the model has it at " << Board::X(cell) << "," << Board::Y(cell) << "\n";
+        }
     }
     Json rows = Json::array();
     for (int y = Board::kHeight - 1; y >= 0; --y) {
@@ -123,6 +133,11 @@ std::string ModelTwin::Differences() const {
             if (shown != board_.cells[static_cast<size_t>(cell)].Has(kind))
                 out << "  " << tag << " at " << t["x"] << "," << t["y"] << ": scene " << shown << "\n";
         }
+        // The creep markers of a creep-interface level are on the tiles the model marked.
+        const Tile* tile = tiles ? tiles->map[t["x"].get<int>()][t["y"].get<int>()].get() : nullptr;
+        const bool marked = (board_.cells[static_cast<size_t>(cell)].flags & Board::CreepMarked) != 0;
+        if (tile && tile->hasCreep != marked)
+            out << "  creep marker at " << t["x"] << "," << t["y"] << ": scene " << tile->hasCreep << "\n";
     }
     std::vector<bool> seen(board_.houseCount, false);
     for (const Json& h : s["houses"]) {

@@ -31,8 +31,9 @@ public:
     void Restart();
 
     // One line per field that differs between the scene and the model, or nothing: each cell's
-    // power and blocking, each house's units and power, each mine, the win, the turn and the tray,
-    // and the board model the scene's board holds must be the very board played beside it.
+    // power and blocking, the cell each tile stands in, each house's units and power, each mine,
+    // the win, the turn and the tray, and the board model the scene's board holds must be the
+    // very board played beside it.
     std::string Differences() const;
 
     const rules::Board& board() const { return board_; }

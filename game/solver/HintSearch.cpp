@@ -3,7 +3,9 @@
 HintAnswer HintSearch::Find(const std::vector<rules::Board>& history, uint64_t stateLimit) {
     HintAnswer answer;
     if (history.empty() || history.back().IsWon()) return answer;
-    for (size_t undos = 0; undos < history.size(); ++undos) {
+    // Where undo is refused, only the board as it stands can still be played.
+    const size_t reachable = history.back().UndoAllowed() ? history.size() : 1;
+    for (size_t undos = 0; undos < reachable; ++undos) {
         const Solver::Result result = Solver::Solve(history[history.size() - 1 - undos], stateLimit);
         if (!result.solved) continue;
         if (undos == 0) {

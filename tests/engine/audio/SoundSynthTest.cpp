@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
 #include <string>
 
 #include "engine/audio/SoundRecipeReader.h"
@@ -40,6 +41,18 @@ TEST(SoundSynthTest, SameRecipeGivesTheSameSamplesAndTheSeedMatters) {
     SoundRecipe reseeded = Read(noise);
     reseeded.layers[0].seed = 8;
     EXPECT_NE(first, SoundSynth::Render(reseeded));
+}
+
+// A worker making a note for a stream that is going away asks the render to stop: it gives
+// nothing rather than a note cut short; a render nobody stops is the same as one without a token.
+TEST(SoundSynthTest, RenderAskedToStopGivesNothing) {
+    SoundRecipe longNote = Read(R"({"layers": [
+        {"wave": "sine", "frequency": 220, "envelope": {"attack": 0.01, "hold": 2.0, "release": 0.5}},
+        {"wave": "saw", "frequency": 110, "delay": 0.5, "envelope": {"attack": 0.01, "hold": 1.0, "release": 0.5}}]})");
+    std::stop_source going;
+    EXPECT_EQ(SoundSynth::Render(longNote, std::stop_source().get_token()), SoundSynth::Render(longNote));
+    going.request_stop();
+    EXPECT_TRUE(SoundSynth::Render(longNote, going.get_token()).empty());
 }
 
 TEST(SoundSynthTest, LengthFollowsTheEnvelopeAndLayerDelays) {

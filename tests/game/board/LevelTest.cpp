@@ -295,9 +295,8 @@ TEST_F(BoardTest, BuildingOnAStrawberryCollectsItForTheLevel) {
 
 namespace {
 
-// The loader hands the board its model when the model plays everything the level holds; the
-// opening board is the one the tiles show. A level with a mechanic the model does not play yet
-// gets none, and its tiles answer for themselves.
+// The loader hands the board its model when the model plays everything the level holds (every
+// level the format describes); the opening board is the one the tiles show.
 TEST_F(BoardTest, ALoadedBoardHoldsTheModelOfItsLevel) {
     struct Case {
         const char* what;
@@ -315,7 +314,7 @@ TEST_F(BoardTest, ALoadedBoardHoldsTheModelOfItsLevel) {
         {"a shifting tower", LevelText(rows, "", R"("towers": [0, 3])"), true},
         {"wind", LevelText(rows, "", R"("windDirection": [1, 0])"), true},
         {"house-building goals", LevelText(rows, "", R"("towers": [6], "isHouseBuildingLevel": true, "houseGoals": [1])"), true},
-        {"a creep interface", LevelText(rows, "", R"("creepInterface": true)"), false},
+        {"a creep interface", LevelText(rows, "", R"("creepInterface": true)"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,7 +104,9 @@ TEST_F(BoardTest, APrePlacedTowerWithNoTileUnderItStaysIdle) {
     EXPECT_FALSE(tower->GetComponent<TowerScript>()->isAttachedToTile);
 }
 
-TEST_F(BoardTest, BombsClearTheirPatternAndTheUndoBringsItBack) {
+// A bomb placed straight on a tile, outside a turn of the board model: the tile itself decides
+// what its blast clears. The model's turn and its undo are played in BombTurnTest.
+TEST_F(BoardTest, BombsClearTheirPattern) {
     ASSERT_TRUE(LoadText(LevelText(R"(". . . . .", ". . . . .", ". . E . .", ". . . . .")",
                                    R"({"kind": "rocks", "at": [2, 2]},
                                       {"kind": "creep", "at": [3, 1]},
@@ -129,11 +131,7 @@ TEST_F(BoardTest, BombsClearTheirPatternAndTheUndoBringsItBack) {
 
     Tile* left = bomb->GetComponent<TowerScript>()->DetachFromTile();
     EXPECT_EQ(left, At(2, 1));
-    EXPECT_TRUE(bomb->activeSelf());
-    EXPECT_TRUE(At(2, 2)->HasRocks());
-    EXPECT_TRUE(At(1, 1)->GetEnemy());
-    EXPECT_TRUE(At(3, 1)->HasCreep());
-    EXPECT_EQ(At(2, 2)->disableObstacleCount, 0);
+    EXPECT_TRUE(bomb->activeSelf()) << "taken back, the bomb tower comes back for its flight";
 }
 
 TEST_F(BoardTest, ABombCoveringATileTwiceClearsItTwice) {
@@ -151,8 +149,6 @@ TEST_F(BoardTest, ABombCoveringATileTwiceClearsItTwice) {
     // knocked out.
     EXPECT_EQ(CountNamed("explosion"), 3);
     EXPECT_FALSE(At(2, 2)->HasWorm()) << "the worm is knocked out";
-    bomb->GetComponent<TowerScript>()->DetachFromTile();
-    EXPECT_EQ(At(3, 1)->disableObstacleCount, 0);
 }
 
 TEST_F(BoardTest, AHouseTowerCollectsTheResourcesAroundIt) {

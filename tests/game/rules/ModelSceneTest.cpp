@@ -31,10 +31,15 @@ std::vector<std::string> ShippedLevels() {
 
 // One level open in the scene beside the model; with `pointer`, sim's placements drag the tower
 // with the pointer as a hand does, instead of going through the move command.
+// A shipped level by its scene name, or else a test level file of that name.
+std::string LevelPath(const std::string& name) {
+    const fs::path shipped = fs::path(QUORVANE_ASSETS) / "levels" / (name + ".json");
+    return fs::exists(shipped) ? shipped.string() : (fs::path(QUORVANE_TEST_DATA) / "levels" / (name + ".json")).string();
+}
+
 class Pair : public ModelTwin {
 public:
-    Pair(const std::string& scene, bool pointer)
-        : ModelTwin(QUORVANE_ASSETS, (fs::path(QUORVANE_ASSETS) / "levels" / (scene + ".json")).string(), pointer) {}
+    Pair(const std::string& scene, bool pointer) : ModelTwin(QUORVANE_ASSETS, LevelPath(scene), pointer) {}
     void Open() {
         std::string error;
         ASSERT_TRUE(ModelTwin::Open(error)) << error;
@@ -121,5 +126,9 @@ TEST_P(ModelScene, RandomPlayEndsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, ModelScene, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return info.param; });
+// Small levels of what no shipped level holds: the level's own towers firing a mine and
+// lighting a stone as it opens, and a creep-interface level.
+INSTANTIATE_TEST_SUITE_P(TestLevels, ModelScene, ::testing::Values("opening_pieces", "creep_interface"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -76,6 +76,42 @@ TEST_F(RulesTest, BombClearsItsCellsAndLeavesTheBoard) {
     EXPECT_EQ(Rows(Place(after, 2, 1)), (std::vector<std::string>{". . . . .", ". . E . .", ". E E E .", ". . . . ."}));
 }
 
+// Each step of a blast is an event of its own, so the scene explodes a cell as often as the
+// pattern names it; a cell the bomb finds empty (here, cleared by an earlier bomb) shows none.
+TEST_F(RulesTest, EveryStepOfABlastSaysWhetherItShows) {
+    Board b = Open("[5, 5]", {". . . . .", ". . . . .", ". . E . .", ". . . . ."},
+                   R"([{"kind": "rocks", "at": [3, 1]}])");
+    // A bomb whose pattern names the rocks' cell twice, then the cell above the bomb.
+    rules::LevelRules twice = *b.level;
+    twice.towers[5].bomb = {};
+    twice.towers[5].bomb.Add(1, 0);
+    twice.towers[5].bomb.Add(1, 0);
+    twice.towers[5].bomb.Add(0, -1);
+    b.level = &twice;
+    struct Blast {
+        int cell, tile;
+        bool took;
+        bool operator==(const Blast&) const = default;
+    };
+    auto blasts = [](const rules::TurnEvents& events) {
+        std::vector<Blast> out;
+        for (const rules::TurnEvent& e : events)
+            if (e.kind == rules::TurnEvent::Kind::CellBlasted) {
+                EXPECT_FLOAT_EQ(e.delay, 0.5f);
+                out.push_back({e.cell, e.index, e.took});
+            }
+        return out;
+    };
+    rules::TurnEvents events;
+    Board after = rules::Rules::Apply(b, rules::Placement{2, 1}, events);
+    const int rocks = Board::Index(3, 1), above = Board::Index(2, 2);
+    EXPECT_EQ(blasts(events), (std::vector<Blast>{{rocks, rocks, true}, {rocks, rocks, true}, {above, above, false}}));
+
+    // The second bomb on the same cell blasts the same cells: the rocks are gone already.
+    rules::Rules::Apply(after, rules::Placement{2, 1}, events);
+    EXPECT_EQ(blasts(events), (std::vector<Blast>{{rocks, rocks, false}, {rocks, rocks, false}, {above, above, false}}));
+}
+
 TEST_F(RulesTest, HouseTowerTakesInThePoweredCellsAroundIt) {
     Board b = Open("[6]", {". . . . .", ". . E . .", ". E E . .", ". . . . ."},
                    R"([{"kind": "house", "at": [3, 1], "needs": [1]}])");

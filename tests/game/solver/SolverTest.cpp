@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"wind", "[0]", R"(, "windDirection": [0, -1])", "[]", true},
         KnownCase{"shifting", "[3, 4]", "", "[]", true},
         KnownCase{"houseBuilding", "[6]", R"(, "isHouseBuildingLevel": true, "houseGoals": [1])", "[]", true},
-        KnownCase{"creepInterface", "[0]", R"(, "creepInterface": true)", "[]", false}),
+        KnownCase{"creepInterface", "[0]", R"(, "creepInterface": true)", "[]", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
