@@ -75,10 +75,8 @@ void LoadSpritesBaked(benchmark::State& state) {
             return;
         }
     }
-    std::vector<qv::PixelMap> maps;
-    const std::string folder = QUORVANE_ASSETS "/sprites";
-    if (!qv::SpriteBake::Read(qv::SpriteBake::DefaultPath(),
-                              qv::SpriteBake::Fingerprint(folder, qv::SpriteBake::SourceFiles(folder)), maps))
+    qv::PackedAtlas packed;
+    if (!qv::SpriteBake::Read(qv::SpriteBake::DefaultPath(), QUORVANE_ASSETS "/sprites", packed))
         state.SkipWithError("no current bake of the sprites beside the benchmark: build baked_sprites");
 }
 BENCHMARK(LoadSpritesBaked)->Unit(benchmark::kMillisecond);

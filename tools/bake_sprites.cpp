@@ -1,6 +1,7 @@
-// Bakes a sprite folder (palette.pal and its *.px pixel maps) into one binary file that the game
-// reads at start instead of parsing the text: bake_sprites SPRITE_FOLDER OUT_FILE. The build runs
-// it whenever a source changes; a refused source fails it, with the same messages the game gives.
+// Bakes a sprite folder (palette.pal and its *.px pixel maps) into one binary file, the atlas page
+// packed as the game packs it, that the game reads at start instead of parsing the text and
+// packing: bake_sprites SPRITE_FOLDER OUT_FILE. The build runs it whenever a source changes; a
+// refused source fails it, with the same messages the game gives.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,14 +19,15 @@ int main(int argc, char** argv) {
     qv::Engine engine(qv::EngineOptions{.readEnvironment = false});
     std::vector<qv::PixelMap> maps;
     bool ok = qv::SpriteAtlas::ReadSources(folder, maps);
-    ok = engine.System<qv::SpriteAtlas>().AddPixelMaps(maps) && ok; // names unique across files
+    auto& atlas = engine.System<qv::SpriteAtlas>();
+    ok = atlas.AddPixelMaps(std::move(maps)) && ok; // names unique across files
     if (!ok) {
         std::fprintf(stderr, "bake_sprites: %s was not baked\n", folder.c_str());
         return 1;
     }
+    atlas.Bake();
     std::string error;
-    uint64_t fingerprint = qv::SpriteBake::Fingerprint(folder, qv::SpriteBake::SourceFiles(folder));
-    if (!qv::SpriteBake::Write(argv[2], fingerprint, maps, error)) {
+    if (!qv::SpriteBake::Write(argv[2], folder, atlas.Packed(), error)) {
         std::fprintf(stderr, "bake_sprites: %s\n", error.c_str());
         return 1;
     }

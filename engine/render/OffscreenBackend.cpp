@@ -38,7 +38,10 @@ Vec2 OffscreenBackend::outputSize() const {
     return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
 }
 
-void OffscreenBackend::BeginFrame(Color clear) { drawer_->Clear(clear); }
+void OffscreenBackend::BeginFrame(Color clear) {
+    drawer_->SetTarget(surface_);
+    drawer_->Clear(clear);
+}
 void OffscreenBackend::SetClip(Rect rect) { drawer_->SetClip(rect); }
 void OffscreenBackend::Draw(const DrawCommand& command) { drawer_->Draw(command); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/NearestScale.h"
+
 namespace qv {
 namespace {
 
@@ -35,6 +37,14 @@ SDL_Rect SdlDrawer::SnapToPixels(Rect rect) {
     int right = SnapCoordinate(rect.x + rect.width);
     int bottom = SnapCoordinate(rect.y + rect.height);
     return {left, top, right - left, bottom - top};
+}
+
+void SdlDrawer::SetTarget(SDL_Surface* surface) {
+    // Written as 0xAARRGGBB words: only surfaces of that layout (the alpha byte unused or not).
+    const bool writable = surface && surface->format &&
+                          (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                           surface->format->format == SDL_PIXELFORMAT_RGB888);
+    target_ = software_ && writable ? surface : nullptr;
 }
 
 void SdlDrawer::Clear(Color color) {
@@ -140,6 +150,54 @@ void SdlDrawer::CopyTurned(SDL_Texture* texture, const SDL_Rect* source, const D
     SDL_RenderCopyEx(renderer_, texture, source, &target, -command.rotationDegrees, &center, flip);
 }
 
+size_t SdlDrawer::RegionKeyHash::operator()(const RegionKey& key) const {
+    uint64_t h = key.image * 0x9e3779b97f4a7c15ull ^ key.revision;
+    for (int v : {key.region.x, key.region.y, key.region.width, key.region.height})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+    return static_cast<size_t>(h);
+}
+
+bool SdlDrawer::IsOpaque(const Image& image, PixelRect region) {
+    if (region.width <= 0 || region.height <= 0) region = {0, 0, image.width, image.height};
+    if (region.x < 0 || region.y < 0 || region.x + region.width > image.width || region.y + region.height > image.height)
+        return false;
+    // Images whose pixels change (texts) come with new revisions: forget, now and then, what
+    // was found of revisions gone.
+    if (opaque_.size() > 4096) opaque_.clear();
+    auto [it, inserted] = opaque_.try_emplace(RegionKey{image.id, image.revision, region}, true);
+    if (!inserted) return it->second;
+    for (int row = 0; row < region.height && it->second; ++row) {
+        const uint8_t* pixel = &image.rgba[(static_cast<size_t>(region.y + row) * image.width + region.x) * 4];
+        for (int x = 0; x < region.width; ++x, pixel += 4)
+            if (pixel[3] != 255) {
+                it->second = false;
+                break;
+            }
+    }
+    return it->second;
+}
+
+bool SdlDrawer::CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend,
+                              bool turned) {
+    if (!target_ || turned || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE)) return false;
+    if (Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255 || Byte(tint.a) != 255) return false;
+    return target_->w == outputWidth_ && target_->h == outputHeight_ && IsOpaque(image, region);
+}
+
+void SdlDrawer::DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible) {
+    // Within the clip when there is one: a texture scaled once is cut there the same way.
+    if (clipped_ && !SDL_IntersectRect(&visible, &clip_, &visible)) return;
+    // Quads drawn before are waiting in the renderer's queue: they go onto the surface first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+    auto* pixels = static_cast<uint32_t*>(target_->pixels);
+    const int pitch = target_->pitch / 4;
+    PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
+    ScaleNearestInto(image, region, target.w, target.h, window,
+                     pixels + static_cast<size_t>(visible.y) * pitch + visible.x, pitch, PixelOrder::Argb32);
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+}
+
 bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
                                const DrawCommand& command, const SDL_Rect& target, Color tint,
                                SDL_BlendMode blend, SDL_RendererFlip flip) {
@@ -150,7 +208,17 @@ bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelR
     SDL_Rect visible = target;
     if (!turned && !SDL_IntersectRect(&target, &screen, &visible)) return true;
     PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
-    SdlScaledTextureCache::Scaled scaled = scaled_.Get(image, region, target.w, target.h, window);
+    // A picture that covers what lies below is scaled straight onto the surface the first
+    // time it is drawn at a size, and kept scaled from the second: copying the kept texture is
+    // the cheaper draw, but a picture drawn once (a start's first frame) needs none made.
+    const bool direct = CanDrawDirect(*image, region, tint, blend, turned);
+    SdlScaledTextureCache::Scaled scaled =
+        scaled_.Get(image, region, target.w, target.h, window,
+                    direct ? SdlScaledTextureCache::Make::OnSecondUse : SdlScaledTextureCache::Make::Now);
+    if (scaled.deferred) {
+        DrawDirect(*image, region, target, visible);
+        return true;
+    }
     if (!scaled.texture) return false;
     // A fully opaque picture covers what lies below whatever the blending: a plain copy.
     bool covers = scaled.opaque && !turned && blend == SDL_BLENDMODE_BLEND && Byte(tint.a) == 255;

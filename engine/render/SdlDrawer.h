@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/render/DrawCommand.h"
@@ -28,6 +31,12 @@ public:
     // ScaleOnce for SDL's software renderer, EachDraw for any other.
     static Scaling ScalingFor(SDL_Renderer* renderer);
 
+    // The surface SDL's software renderer draws on, given at the start of each frame (none for
+    // any other renderer): a scaled quad that covers what lies below is then scaled straight
+    // into it the first time it is drawn at its size, with no texture between (the same
+    // pixels, without a screen-sized texture made for a first frame).
+    void SetTarget(SDL_Surface* surface);
+    bool software() const { return software_; }
     void Clear(Color color);
     void SetClip(Rect rect);
     void Draw(const DrawCommand& command);
@@ -44,6 +53,11 @@ private:
     void DrawSolid(const DrawCommand& command, const SDL_Rect& target);
     void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                       const SDL_Rect& target, Color tint, SDL_BlendMode blend);
+    // Whether a quad may be scaled straight onto the target: opaque, untinted and unturned.
+    bool CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend, bool turned);
+    // Scales the `visible` part of the quad at `target` straight onto the target surface.
+    void DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible);
+    bool IsOpaque(const Image& image, PixelRect region);
     // False when the scaled texture is not kept (then the renderer scales).
     bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
                         const DrawCommand& command, const SDL_Rect& target, Color tint,
@@ -59,8 +73,19 @@ private:
     bool software_;
     bool clipped_ = false;
     SDL_Rect clip_{};
+    SDL_Surface* target_ = nullptr;
     SdlTextureCache textures_;
     SdlScaledTextureCache scaled_;
+    // Whether a region of an image (by id, revision and place) is opaque throughout.
+    struct RegionKey {
+        uint64_t image = 0, revision = 0;
+        PixelRect region;
+        bool operator==(const RegionKey&) const = default;
+    };
+    struct RegionKeyHash {
+        size_t operator()(const RegionKey& key) const;
+    };
+    std::unordered_map<RegionKey, bool, RegionKeyHash> opaque_;
     int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear
     std::shared_ptr<Image> white_ = MakeWhitePixel();
 

@@ -19,7 +19,7 @@ SdlScaledTextureCache::~SdlScaledTextureCache() {
 
 SdlScaledTextureCache::Scaled SdlScaledTextureCache::Get(const std::shared_ptr<const Image>& image,
                                                          PixelRect source, int width, int height,
-                                                         PixelRect window) {
+                                                         PixelRect window, Make make) {
     if (!image || image->empty() || width <= 0 || height <= 0) return {};
     if (source.width <= 0 || source.height <= 0) source = {0, 0, image->width, image->height};
     if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
@@ -27,7 +27,15 @@ SdlScaledTextureCache::Scaled SdlScaledTextureCache::Get(const std::shared_ptr<c
     Key key{image->id, source, window, width, height};
     auto [it, inserted] = entries_.try_emplace(key);
     Entry& entry = it->second;
-    if (inserted || entry.revision != image->revision) {
+    if (inserted && make == Make::OnSecondUse) {
+        entry.revision = image->revision;
+        entry.image = image;
+        entry.lastUsed = frame_;
+        Scaled later;
+        later.deferred = true;
+        return later;
+    }
+    if (!entry.scaled.texture || entry.revision != image->revision) {
         SDL_DestroyTexture(entry.scaled.texture);
         entry.scaled = Scale(*image, key);
         if (!entry.scaled.texture) {

@@ -27,7 +27,11 @@ public:
     struct Scaled {
         SDL_Texture* texture = nullptr; // none: not kept
         bool opaque = false;            // every pixel has full alpha
+        bool deferred = false;          // not made yet: asked for the first time (see Make)
     };
+    // When a size asked for is made: at once, or only when it is asked for again (a caller
+    // that can draw it another way once saves making a texture for a picture seen once).
+    enum class Make { Now, OnSecondUse };
 
     explicit SdlScaledTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~SdlScaledTextureCache();
@@ -36,9 +40,10 @@ public:
 
     // `window` (empty: all) of `source` of `image` (empty: the whole image) at width x height.
     Scaled Get(const std::shared_ptr<const Image>& image, PixelRect source, int width, int height,
-               PixelRect window);
+               PixelRect window, Make make = Make::Now);
     // Ends a frame: drops sizes not drawn lately and textures of images that are gone.
     void EndFrame();
+    // The sizes kept or asked for once.
     size_t size() const { return entries_.size(); }
 
 private:

@@ -41,6 +41,19 @@ int Pack(std::vector<Placement>& placements) {
     return y + shelfHeight + kPadding;
 }
 
+// A frame's sprite name: the map's own for a single frame, NAME_i for one of several.
+std::string FrameName(const PixelMap& map, size_t frame) {
+    return map.frames.size() == 1 ? map.name : map.name + "_" + std::to_string(frame);
+}
+
+Image CopyRegion(const Image& page, const PixelRect& rect) {
+    Image copy(rect.width, rect.height);
+    for (int row = 0; row < rect.height; ++row)
+        std::copy_n(&page.rgba[(static_cast<size_t>(rect.y + row) * page.width + rect.x) * 4], rect.width * 4,
+                    &copy.rgba[static_cast<size_t>(row) * rect.width * 4]);
+    return copy;
+}
+
 void Blit(const Image& from, Image& to, int atX, int atY) {
     for (int row = 0; row < from.height; ++row)
         std::copy_n(&from.rgba[static_cast<size_t>(row) * from.width * 4], from.width * 4,
@@ -70,9 +83,12 @@ bool SpriteAtlas::LoadFolder(const std::string& folder) {
         Log::Error(folder + ": no such sprite folder");
         return false;
     }
+    for (const std::string& path : SpriteBake::SearchPaths(folder)) {
+        PackedAtlas packed;
+        if (SpriteBake::Read(path, folder, packed)) return AddPacked(std::move(packed));
+    }
     std::vector<PixelMap> maps;
-    uint64_t fingerprint = SpriteBake::Fingerprint(folder, SpriteBake::SourceFiles(folder));
-    bool ok = SpriteBake::Read(SpriteBake::DefaultPath(), fingerprint, maps) || ReadSources(folder, maps);
+    bool ok = ReadSources(folder, maps);
     ok = AddPixelMaps(std::move(maps)) && ok;
     Bake();
     return ok;
@@ -115,14 +131,9 @@ void SpriteAtlas::TakeBackFrames() {
         for (size_t i = 0; i < map.frames.size(); ++i) {
             Image& frame = map.frames[i];
             if (!frame.rgba.empty() || frame.width <= 0 || frame.height <= 0) continue;
-            auto found = byName_.find(map.frames.size() == 1 ? map.name : map.name + "_" + std::to_string(i));
+            auto found = byName_.find(FrameName(map, i));
             if (found == byName_.end()) continue;
-            const PixelRect& rect = found->second->rect;
-            Image copy(frame.width, frame.height);
-            for (int row = 0; row < frame.height; ++row)
-                std::copy_n(&image_->rgba[(static_cast<size_t>(rect.y + row) * image_->width + rect.x) * 4],
-                            frame.width * 4, &copy.rgba[static_cast<size_t>(row) * frame.width * 4]);
-            frame.rgba = std::move(copy.rgba);
+            frame.rgba = CopyRegion(*image_, found->second->rect).rgba;
         }
 }
 
@@ -137,8 +148,7 @@ void SpriteAtlas::Bake() {
     std::vector<Placement> placements;
     for (const PixelMap& map : sources_) {
         for (size_t i = 0; i < map.frames.size(); ++i) {
-            std::string name = map.frames.size() == 1 ? map.name : map.name + "_" + std::to_string(i);
-            placements.push_back({&map, &map.frames[i], std::move(name)});
+            placements.push_back({&map, &map.frames[i], FrameName(map, i)});
         }
     }
     int height = Pack(placements);
@@ -159,13 +169,69 @@ void SpriteAtlas::Bake() {
     // Frames in order, after packing has shuffled them.
     for (const PixelMap& map : sources_) {
         auto& list = frames_[map.name];
-        if (map.frames.size() == 1) list.push_back(byName_[map.name]);
-        else
-            for (size_t i = 0; i < map.frames.size(); ++i)
-                list.push_back(byName_[map.name + "_" + std::to_string(i)]);
+        for (size_t i = 0; i < map.frames.size(); ++i) list.push_back(byName_[FrameName(map, i)]);
     }
     image_ = image;
     LetGoOfFrames();
+}
+
+PackedAtlas SpriteAtlas::Packed() const {
+    PackedAtlas packed;
+    packed.page = image_;
+    for (const PixelMap& map : sources_) {
+        PackedAtlas::Map& entry = packed.maps.emplace_back();
+        entry.map = map;
+        for (size_t i = 0; i < map.frames.size(); ++i) {
+            entry.map.frames[i].rgba.clear();
+            auto found = byName_.find(FrameName(map, i));
+            entry.frames.push_back(found != byName_.end() ? found->second->rect : PixelRect{});
+        }
+    }
+    return packed;
+}
+
+bool SpriteAtlas::AddPacked(PackedAtlas packed) {
+    if (!packed.page) return packed.maps.empty();
+    if (!sources_.empty()) {
+        // Beside sprites of its own the atlas packs them all again.
+        std::vector<PixelMap> maps;
+        for (PackedAtlas::Map& entry : packed.maps) {
+            for (size_t i = 0; i < entry.map.frames.size() && i < entry.frames.size(); ++i)
+                entry.map.frames[i].rgba = CopyRegion(*packed.page, entry.frames[i]).rgba;
+            maps.push_back(std::move(entry.map));
+        }
+        bool ok = AddPixelMaps(std::move(maps));
+        Bake();
+        return ok;
+    }
+    bool ok = true;
+    auto silhouette = std::make_shared<SilhouettePage>(packed.page);
+    frames_.clear();
+    for (PackedAtlas::Map& entry : packed.maps) {
+        PixelMap& map = entry.map;
+        if (!sourceNames_.insert(map.name).second) {
+            Log::Error("the sprite '" + map.name + "' is defined in more than one pixel map");
+            ok = false;
+            continue;
+        }
+        auto& list = frames_[map.name];
+        for (size_t i = 0; i < map.frames.size() && i < entry.frames.size(); ++i) {
+            std::string name = FrameName(map, i);
+            Sprite*& sprite = byName_[name];
+            if (!sprite) sprite = sprites_.emplace_back(std::make_unique<Sprite>()).get();
+            sprite->name = std::move(name);
+            sprite->rect = entry.frames[i];
+            sprite->pivot = map.pivot;
+            sprite->pixelsPerUnit = map.pixelsPerUnit;
+            sprite->texture = packed.page;
+            sprite->silhouettePage = silhouette;
+            list.push_back(sprite);
+        }
+        for (Image& frame : map.frames) std::vector<uint8_t>().swap(frame.rgba);
+        sources_.push_back(std::move(map));
+    }
+    image_ = std::move(packed.page);
+    return ok;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {

@@ -11,6 +11,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/PixelMap.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteBake.h"
 
 namespace qv {
 
@@ -26,8 +27,8 @@ public:
 
     // Loads palette.pal and every *.px file of the folder (sorted by name) and bakes them.
     // False when any file is refused; every refusal is logged, and the good files still bake.
-    // The pixels come from the build's bake of the folder (SpriteBake) when it was made from
-    // these very sources, else from the text.
+    // The atlas comes packed from the build's bake of the folder (SpriteBake) when it was made
+    // from these very sources, else from the text.
     bool LoadFolder(const std::string& folder);
     // Parses the palette and pixel maps of a sprite folder, in load order, logging refusals;
     // false when any file is refused (the good files' maps are still in `maps`).
@@ -36,6 +37,12 @@ public:
     bool AddPixelMaps(std::vector<PixelMap> maps);
     // Packs every added sprite into the atlas; sprites found before stay valid.
     void Bake();
+    // The atlas as packed by the last Bake (for the build's bake of it).
+    PackedAtlas Packed() const;
+    // Takes an atlas packed before (a bake read back): into an empty atlas as it is, with no
+    // packing; beside sprites added before, its frames are added and baked with them. False,
+    // logged, when a name is already taken (the others are still added).
+    bool AddPacked(PackedAtlas packed);
 
     const Sprite* Find(std::string_view name) const;
     std::vector<const Sprite*> FindFrames(std::string_view name) const;

@@ -57,7 +57,12 @@ Vec2 WindowBackend::outputSize() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void WindowBackend::BeginFrame(Color clear) { drawer_->Clear(clear); }
+void WindowBackend::BeginFrame(Color clear) {
+    // SDL's software renderer draws on the window's surface (made anew after a resize); asking
+    // for it of any other renderer would take the window from it.
+    if (drawer_->software()) drawer_->SetTarget(SDL_GetWindowSurface(window_));
+    drawer_->Clear(clear);
+}
 void WindowBackend::SetClip(Rect rect) { drawer_->SetClip(rect); }
 void WindowBackend::Draw(const DrawCommand& command) { drawer_->Draw(command); }
 
@@ -65,6 +70,15 @@ void WindowBackend::Present() {
     SDL_RenderPresent(renderer_);
     drawer_->EndFrame();
     ++framesPresented_;
+}
+
+Image WindowBackend::ReadPixels() const {
+    if (!drawer_->software()) return {};
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Image image(width, height);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) return {};
+    return image;
 }
 
 bool WindowBackend::isFullScreen() const {

@@ -32,6 +32,9 @@ public:
     void SetClip(Rect rect) override;
     void Draw(const DrawCommand& command) override;
     void Present() override;
+    // With SDL's software renderer, the picture on the window's surface; empty with any other
+    // renderer (a GPU's picture is not kept after it is shown).
+    Image ReadPixels() const override;
 
     bool isFullScreen() const;
     void SetFullScreen(bool fullScreen);

@@ -28,6 +28,29 @@ constexpr RoleQuery kRoleQueries[] = {
     {FontRole::ChineseTraditional, "Noto Sans CJK TC", "zh-tw", ""},
 };
 
+// The characters of a fontconfig character set, as ranges.
+CharCoverage CoverageOf(FcCharSet* charset) {
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+    if (!charset) return {};
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(charset, map, &next))
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
+            for (int bit = 0; map[word] && bit < 32; ++bit) {
+                if (!(map[word] & (1u << bit))) continue;
+                const auto c = static_cast<char32_t>(base + static_cast<FcChar32>(word) * 32 + static_cast<FcChar32>(bit));
+                if (!ranges.empty() && ranges.back().second + 1 == c) ranges.back().second = c;
+                else ranges.emplace_back(c, c);
+            }
+    return CharCoverage(std::move(ranges));
+}
+
+// What a role asks fontconfig, as the lookup cache knows it.
+std::string QueryOf(const RoleQuery& query) {
+    return std::string(query.family) + "; Regular; " + query.language;
+}
+
 std::string StringOf(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
@@ -36,39 +59,55 @@ std::string StringOf(FcPattern* pattern, const char* object) {
 
 } // namespace
 
-FontLibrary& FontLibrary::Current() { return Engine::Current().System<FontLibrary>(); }
+FontLibrary& FontLibrary::Current() {
+    Engine& engine = Engine::Current();
+    if (FontLibrary* fonts = engine.FindSystem<FontLibrary>()) return *fonts;
+    return engine.System<FontLibrary>(LookupCacheIn(engine.application.persistentDataPath));
+}
 
-FontLibrary::FontLibrary() {
+std::string FontLibrary::LookupCacheIn(const std::string& dataFolder) {
+    return dataFolder.empty() ? std::string() : dataFolder + "/font-lookups.txt";
+}
+
+FontLibrary::FontLibrary(std::string lookupCacheFile) : lookups_(std::move(lookupCacheFile)) {
     if (TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
         return;
     }
     ttfStarted_ = true;
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) {
-        Log::Error("text: fontconfig found no configuration");
-        return;
-    }
     faces_.resize(std::size(kRoleQueries));
-    charsets_.resize(std::size(kRoleQueries), nullptr);
+    coverage_.resize(std::size(kRoleQueries));
     roleLooked_.resize(std::size(kRoleQueries), false);
     ready_ = FindRole(FaceOf(FontRole::Sans));
 }
 
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : openFonts_) TTF_CloseFont(font);
-    for (FcCharSet* charset : charsets_)
-        if (charset) FcCharSetDestroy(charset);
     if (config_) FcConfigDestroy(config_);
     if (ttfStarted_) TTF_Quit();
+}
+
+FcConfig* FontLibrary::Config() const {
+    if (configLoaded_) return config_;
+    configLoaded_ = true;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) Log::Error("text: fontconfig found no configuration");
+    return config_;
 }
 
 bool FontLibrary::FindRole(int faceId) const {
     if (faceId < 0 || static_cast<size_t>(faceId) >= roleLooked_.size()) return true;
     const auto role = static_cast<size_t>(faceId);
-    if (roleLooked_[role]) return charsets_[role] != nullptr;
+    if (roleLooked_[role]) return !faces_[role].file.empty();
     roleLooked_[role] = true;
     const RoleQuery& query = kRoleQueries[role];
+    FontLookupCache::Answer known;
+    if (lookups_.Find(QueryOf(query), known)) {
+        faces_[role] = FontFace{known.file, known.index, known.family, query.shapingScript};
+        coverage_[role] = std::move(known.coverage);
+        return true;
+    }
+    if (!Config()) return false;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family));
     FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
@@ -83,14 +122,16 @@ bool FontLibrary::FindRole(int faceId) const {
         Log::Error(std::string("text: no font for ") + query.family);
         return false;
     }
+    lookups_.Store(QueryOf(query), {found.face.file, found.face.index, found.face.family, found.coverage});
     faces_[role] = std::move(found.face);
-    charsets_[role] = found.charset;
+    coverage_[role] = std::move(found.coverage);
     return true;
 }
 
-// Matches `pattern`: the face fontconfig picks and a copy of its character set; false when
-// fontconfig finds nothing.
+// Matches `pattern`: the face fontconfig picks and its characters; false when fontconfig finds
+// nothing.
 bool FontLibrary::FindMatch(FcPattern* pattern, const std::string& shapingScript, Matched& out) const {
+    if (!Config()) return false;
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -102,14 +143,9 @@ bool FontLibrary::FindMatch(FcPattern* pattern, const std::string& shapingScript
     out.face.shapingScript = shapingScript;
     FcCharSet* charset = nullptr;
     FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
-    out.charset = charset ? FcCharSetCopy(charset) : FcCharSetCreate();
+    out.coverage = CoverageOf(charset);
     FcPatternDestroy(match);
-    if (out.face.file.empty()) {
-        FcCharSetDestroy(out.charset);
-        out.charset = nullptr;
-        return false;
-    }
-    return true;
+    return !out.face.file.empty();
 }
 
 // Matches `pattern` and keeps the result as a new face; -1 when fontconfig finds nothing.
@@ -117,19 +153,16 @@ int FontLibrary::AddMatchedFace(FcPattern* pattern, const std::string& shapingSc
     Matched found;
     if (!FindMatch(pattern, shapingScript, found)) return -1;
     for (size_t i = std::size(kRoleQueries); i < faces_.size(); ++i) {
-        if (faces_[i].file == found.face.file && faces_[i].index == found.face.index) {
-            FcCharSetDestroy(found.charset);
-            return static_cast<int>(i);
-        }
+        if (faces_[i].file == found.face.file && faces_[i].index == found.face.index) return static_cast<int>(i);
     }
     faces_.push_back(std::move(found.face));
-    charsets_.push_back(found.charset);
+    coverage_.push_back(std::move(found.coverage));
     return static_cast<int>(faces_.size() - 1);
 }
 
 bool FontLibrary::Covers(int faceId, char32_t codepoint) const {
-    if (faceId < 0 || static_cast<size_t>(faceId) >= charsets_.size() || !FindRole(faceId)) return false;
-    return FcCharSetHasChar(charsets_[static_cast<size_t>(faceId)], codepoint);
+    if (faceId < 0 || static_cast<size_t>(faceId) >= coverage_.size() || !FindRole(faceId)) return false;
+    return coverage_[static_cast<size_t>(faceId)].Has(codepoint);
 }
 
 int FontLibrary::FaceFor(char32_t codepoint, int preferred) {

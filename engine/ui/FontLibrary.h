@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/ui/FontLookupCache.h"
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 struct _FcConfig;
-struct _FcCharSet;
 struct _FcPattern;
 
 namespace qv {
@@ -34,16 +34,21 @@ struct FontFace {
 // stable ids: the roles come first in FontRole order, fallbacks found later follow. The Sans
 // role is found at start (no text is drawn without it); the other roles are looked up the first
 // time a text needs them, since most screens show no other writing system and each look-up
-// costs a start a millisecond or so.
+// costs a start a millisecond or so. The roles' answers are kept in a lookup cache file (see
+// FontLookupCache) when one is given: a start whose answers still hold loads no fontconfig
+// configuration at all until a text needs a face beyond them.
 class FontLibrary : public EngineSystem {
 public:
-    FontLibrary();
+    // `lookupCacheFile`: where the roles' answers are kept; empty for none.
+    explicit FontLibrary(std::string lookupCacheFile = {});
     ~FontLibrary() override;
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The current engine's font library.
+    // The current engine's font library, keeping its lookups in the data folder.
     static FontLibrary& Current();
+    // The lookup cache's file in a data folder (empty for none).
+    static std::string LookupCacheIn(const std::string& dataFolder);
 
     bool ready() const { return ready_; }
     int FaceOf(FontRole role) const { return static_cast<int>(role); }
@@ -66,8 +71,10 @@ public:
 private:
     struct Matched {
         FontFace face;
-        _FcCharSet* charset = nullptr;
+        CharCoverage coverage;
     };
+    // fontconfig's configuration, loaded the first time a lookup needs it; none when it fails.
+    _FcConfig* Config() const;
     // Looks up a role's face the first time it is asked for; false when it has none.
     bool FindRole(int faceId) const;
     bool FindMatch(_FcPattern* pattern, const std::string& shapingScript, Matched& out) const;
@@ -76,10 +83,12 @@ private:
 
     bool ready_ = false;
     bool ttfStarted_ = false;
-    _FcConfig* config_ = nullptr;
+    mutable bool configLoaded_ = false;
+    mutable _FcConfig* config_ = nullptr;
+    mutable FontLookupCache lookups_;
     // A role's entries stay empty until it is first looked up (roleLooked_).
     mutable std::vector<FontFace> faces_;
-    mutable std::vector<_FcCharSet*> charsets_;
+    mutable std::vector<CharCoverage> coverage_;
     mutable std::vector<bool> roleLooked_;
     std::unordered_map<char32_t, int> fallbackByCodepoint_;
     std::map<std::pair<int, int>, TTF_Font*> openFonts_;

@@ -258,6 +258,22 @@ void Tileset::PlayOpening() {
         }
     }
     playingOpening_ = false;
+    // An opening of more events than a turn holds shows the rest as the board it ends on.
+    if (playback.events.overflowed()) {
+        for (int cell = 0; cell < rules::Board::kCells; ++cell)
+            if (Tile* t = GetTileAt(rules::Board::X(cell), rules::Board::Y(cell), false))
+                t->PowerChange(nullptr, opening.cells[static_cast<size_t>(cell)].power, true);
+        // The units the list left out come after the ones shown.
+        for (int h = 0; h < opening.houseCount; ++h) {
+            const rules::Board::House& held = opening.houses[static_cast<size_t>(h)];
+            HouseScript* house = HouseAt(held.cell);
+            if (!house) continue;
+            const auto shown = [&](int unit) { return std::count(house->currentResources.begin(), house->currentResources.end(), unit); };
+            for (auto n = shown(1); n < held.energy; ++n) house->currentResources.push_back(1);
+            for (auto n = shown(-1); n < held.water; ++n) house->currentResources.push_back(-1);
+        }
+        SyncHousesWithModel();
+    }
 }
 
 HouseScript* Tileset::HouseAt(int cell) {

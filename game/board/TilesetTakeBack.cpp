@@ -114,8 +114,8 @@ void Tileset::SyncObstaclesWithModel() {
         for (qv::GameObject* child : std::vector<qv::GameObject*>(t->gameObject().children())) {
             auto* head = child->GetComponent<Worm>();
             if (!head || !head->isHead) continue;
-            if (worm.out) head->Disable();
-            else head->Enable();
+            if (worm.out) head->OnBombed();
+            else head->OnUndoBombed();
         }
     }
 }

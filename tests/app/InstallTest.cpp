@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteBake.h"
 #include "tests/app/SimRun.h"
 
 // `cmake --install` into a fresh prefix gives a game that runs from any folder on its own copy
@@ -32,6 +33,9 @@ TEST(InstallTest, TheInstalledGamePlaysALevelFromAnotherFolderOnItsOwnAssets) {
     ASSERT_TRUE(fs::is_regular_file(game));
     EXPECT_TRUE(fs::is_regular_file(assets / "catalogue.json"));
     EXPECT_TRUE(fs::is_regular_file(assets / "scenes" / "TITLE.json"));
+    qv::PackedAtlas sprites;
+    EXPECT_TRUE(qv::SpriteBake::Read((assets / "sprites" / "sprites.baked").string(), (assets / "sprites").string(), sprites))
+        << "the installed game has a bake of its installed sprites";
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "icons" / "hicolor" / "64x64" / "apps" / "quorvane.png"));
     std::ifstream entry(prefix / "share" / "applications" / "quorvane.desktop");
     const std::string desktop((std::istreambuf_iterator<char>(entry)), {});

@@ -9,6 +9,7 @@
 #include "engine/render/NearestScale.h"
 #include "engine/render/SdlDrawer.h"
 #include "engine/render/SdlScaledTextureCache.h"
+#include "engine/render/WindowBackend.h"
 
 namespace qv {
 namespace {
@@ -135,6 +136,68 @@ TEST(ScaledOnceDrawing, LooksAsScalingAtEachDraw) {
         }
     }
     two.ExpectSame();
+}
+
+// An opaque picture is scaled straight onto the surface the first time it is drawn at a size and
+// copied from its kept texture after: every frame looks as scaling at each draw, cut by the
+// letterbox and the screen's edges the same way, with the quads drawn before it under it and
+// those drawn after it over it.
+TEST(ScaledOnceDrawing, AnOpaquePictureLooksTheSameOnItsFirstFrameAndAfter) {
+    TwoWays two;
+    two.width = 400; // a window is at least 320 x 180; letterboxed: 320 x 180 from x = 40
+    two.height = 180;
+    auto& scene = two.scene;
+    ASSERT_TRUE(scene.atlas().LoadFolder(QUORVANE_ASSETS "/sprites"));
+    PixelMap numbered;
+    numbered.name = "numbered";
+    numbered.width = 12;
+    numbered.height = 7;
+    numbered.pixelsPerUnit = 10;
+    numbered.frames.push_back(Numbered(12, 7));
+    for (size_t i = 3; i < numbered.frames[0].rgba.size(); i += 4) numbered.frames[0].rgba[i] = 255;
+    ASSERT_TRUE(scene.atlas().AddPixelMaps({numbered}));
+    scene.atlas().Bake();
+    struct Case {
+        const char* sprite;
+        Vec3 position;
+        float scale;
+        int order;
+    } cases[] = {
+        {"numbered", {0, 0, 0}, 25.0f, 0},       // a background larger than the screen
+        {"house", {-1.0f, -1.0f, 0}, 2.0f, -1},  // under it: hidden
+        {"house", {1.0f, 0.5f, 0}, 2.0f, 2},     // over it
+        {"numbered", {-8.5f, 3.2f, 0}, 1.7f, 1}, // cut by the picture's left edge
+        {"numbered", {-10.45f, -2.5f, 0}, 2.1f, 1}, // past the screen's left edge
+        {"numbered", {8.3f, -1.5f, 0}, 2.7f, 1},  // past the picture's right edge
+        {"numbered", {2.0f, -3.0f, 0}, 3.3f, 3},  // over the house
+        {"tower", {2.5f, -2.5f, 0}, 1.5f, 4},
+    };
+    for (const Case& c : cases) {
+        const Sprite* picture = scene.atlas().Find(c.sprite);
+        ASSERT_NE(picture, nullptr) << c.sprite;
+        SpriteRenderer* sprite = scene.AddSprite(c.sprite, picture, c.position);
+        sprite->sortingOrder = c.order;
+        sprite->transform().SetLocalScale({c.scale, c.scale * 1.1f, 1});
+    }
+    const Image eachDraw = two.Draw(SdlDrawer::Scaling::EachDraw);
+    // Offscreen, and in a window of SDL's software renderer, which holds quads back in a queue.
+    std::unique_ptr<RenderBackend> offscreen = OffscreenBackend::Create(two.width, two.height);
+    std::unique_ptr<RenderBackend> window =
+        WindowBackend::Create(WindowOptions{.width = two.width, .height = two.height, .vsync = false});
+    ASSERT_TRUE(window) << "no window under SDL's dummy video driver";
+    for (auto* backend : {&offscreen, &window}) {
+        RenderBackend& target = **backend;
+        scene.render().SetBackend(std::move(*backend));
+        for (int frame = 1; frame <= 3; ++frame) {
+            scene.render().RenderFrame();
+            const Image picture = target.ReadPixels();
+            ASSERT_EQ(picture.rgba.size(), eachDraw.rgba.size()) << target.name();
+            size_t differing = 0;
+            for (size_t i = 0; i < picture.rgba.size(); i += 4)
+                if (std::memcmp(&picture.rgba[i], &eachDraw.rgba[i], 4) != 0) ++differing;
+            EXPECT_EQ(differing, 0u) << target.name() << ", frame " << frame;
+        }
+    }
 }
 
 // A quad's size in whole pixels does not change as it moves past the screen's left or top edge.

@@ -112,6 +112,15 @@ TEST(BoardFromModelTest, TheBoardOpensAsTheModelOpensIt) {
     ExpectSceneIsModel(scene, "opening");
 }
 
+// An opening of more events than one list holds (fifteen mines with long patterns setting each
+// other off) still shows the board it ends on.
+TEST(BoardFromModelTest, AnOpeningTooLongForItsListShowsTheBoardItEndsOn) {
+    Scene scene("opening_overflow.json");
+    ASSERT_TRUE(scene.opened());
+    ASSERT_TRUE(scene.Model().openingEvents().overflowed()) << "the level must make more events than a list holds: " << scene.Model().openingEvents().size();
+    ExpectSceneIsModel(scene, "opening");
+}
+
 // Stones light when the model's turn lights them: never at a house tower's 0, at the first
 // energy, once per visit however often the turn is undone and played again.
 TEST(BoardFromModelTest, StonesLightWhereTheModelLightsThem) {

@@ -24,6 +24,7 @@
 // bomb_undo: the first bomb at (1, 1) blasts the rocks at (1, 2), the creep at (2, 1), the enemy
 // crystal at (1, 0) and the one-piece worm at (0, 1); the second at (1, 3) blasts the
 // switchable rock at (2, 3), which blocks from the first turn on, and (1, 2) again.
+// worm_bomb: a bomb at (3, 0) blasts the middle of a three-piece worm that has nowhere to go.
 // shift_undo: a horizontal tower on the energy at (0, 1) slides row 1 (its rocks at (4, 1) go
 // round the edge), a vertical tower on the water at (2, 2) slides column 2 the other way, and
 // the last horizontal tower on the energy at (4, 2) slides row 2 round the edge with it.
@@ -159,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 2, "rocks", false}, {2, 3, "switchable rock", true}, {0, 1, "worm", false}}},
         StepCase{"bombsRestarted", "bomb_undo.json", "place 1 1; place 1 3; restart",
                  {{1, 2, "rocks", true}, {2, 1, "creep", true}, {2, 3, "switchable rock", true}, {0, 1, "worm", true}}},
+        // A blast on the worm's middle piece takes out the whole worm, and the undo brings it all back.
+        StepCase{"wormBodyHit", "worm_bomb.json", "place 3 0",
+                 {{2, 1, "worm", false}, {3, 1, "worm", false}, {4, 1, "worm", false}}},
+        StepCase{"wormBodyHitUndone", "worm_bomb.json", "place 3 0; undo",
+                 {{2, 1, "worm", true}, {3, 1, "worm", true}, {4, 1, "worm", true}}},
         // The rocks go round the edge of row 1 with their tile, and come back.
         StepCase{"rowSlid", "shift_undo.json", "place 0 1", {{0, 1, "rocks", true}, {1, 1, "tower", true}}},
         StepCase{"rowSlidBack", "shift_undo.json", "place 0 1; undo", {{4, 1, "rocks", true}, {0, 1, "tower", false}}},
