@@ -2,7 +2,10 @@
 #include <cstring>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "app/Commands.h"
+#include "engine/audio/SdlAudioBackend.h"
 
 namespace {
 
@@ -28,9 +31,7 @@ void PrintUsage() {
     std::puts("\n'quorvane COMMAND --help' describes a command's options; 'quorvane --version' prints the version.");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return RunPlay({});
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
@@ -48,4 +49,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: unknown command '%s'\n", name.c_str());
     PrintUsage();
     return 2;
+}
+
+} // namespace
+
+// Each command has let go of what it opened by the time it returns; SDL_Quit then shuts down
+// what SDL itself started on the way (its event and timer state, the D-Bus connection it
+// opens with a window on X11). Not after play has left the sound device to the process's end:
+// SDL_Quit would close it and wait about 60 ms for its thread, which the end of the process
+// stops anyway.
+int main(int argc, char** argv) {
+    int status = Run(argc, argv);
+    if (!qv::SdlAudioBackend::DeviceLeftForExit()) SDL_Quit();
+    return status;
 }

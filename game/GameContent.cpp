@@ -56,6 +56,10 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
     }
     const bool soundsAdded = sound.clips().AddContent(soundFiles.get());
     const bool musicAdded = sound.clips().AddContent(musicFiles.get());
+    // Where the effects are heard they are rendered on a worker from here on, so that the first
+    // click or placement waits for no synthesis and the start waits for none either (all of
+    // them take under a tenth of a second, over long before a player's first click).
+    if (!sound.isSilent()) sound.clips().RenderEffectsAhead();
     return soundsAdded && musicAdded && ok;
 }
 

@@ -9,15 +9,21 @@
 namespace qv {
 
 void ClipLibrary::Add(ClipPtr clip) {
-    if (clip) entries_[clip->name()] = Entry{clip, nullptr};
+    if (!clip) return;
+    Entry entry;
+    entry.clip = clip;
+    entries_[clip->name()] = std::move(entry);
 }
 
 void ClipLibrary::AddRecipe(const SoundRecipe& recipe) {
     AddRenderer(recipe.name, [recipe] { return SoundSynth::RenderClip(recipe); });
+    entries_[recipe.name].effectFrames = SoundSynth::FrameCount(recipe);
 }
 
 void ClipLibrary::AddRenderer(const std::string& name, Renderer render) {
-    entries_[name] = Entry{nullptr, std::move(render)};
+    Entry entry;
+    entry.render = std::move(render);
+    entries_[name] = std::move(entry);
 }
 
 bool ClipLibrary::LoadAssets(const std::string& assetsRoot) {
@@ -37,6 +43,21 @@ bool ClipLibrary::AddContent(const AudioContent& content) {
     return content.errors.empty();
 }
 
+void ClipLibrary::RenderEffectsAhead() {
+    auto queue = std::make_unique<ClipRenderQueue>();
+    for (auto& [name, entry] : entries_) {
+        if (entry.clip || entry.ahead || entry.effectFrames < 0 || !entry.render) continue;
+        entry.ahead = queue->Add(entry.render, entry.effectFrames);
+    }
+    queue->Start();
+    renderQueues_.push_back(std::move(queue));
+}
+
+bool ClipLibrary::IsMade(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && (it->second.clip || (it->second.ahead && it->second.ahead->done()));
+}
+
 ClipPtr ClipLibrary::Get(const std::string& name) {
     auto it = entries_.find(name);
     if (it == entries_.end()) {
@@ -44,6 +65,17 @@ ClipPtr ClipLibrary::Get(const std::string& name) {
         return nullptr;
     }
     Entry& entry = it->second;
+    if (!entry.clip && entry.ahead) {
+        if (!entry.ahead->done()) {
+            entry.ahead->Want();
+            if (!entry.standIn)
+                entry.standIn = ClipRenderQueue::StandIn(name, entry.ahead, 1, SoundSynth::kSampleRate);
+            return entry.standIn;
+        }
+        entry.clip = entry.ahead->clip();
+        entry.ahead.reset();
+        entry.standIn.reset();
+    }
     if (!entry.clip && entry.render) entry.clip = entry.render();
     return entry.clip;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,12 +9,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioContent.h"
+#include "engine/audio/ClipRenderQueue.h"
 #include "engine/audio/SoundRecipe.h"
 
 namespace qv {
 
 // Clips by name: sound effects and music tracks from content, made on first use and kept. An
-// effect is rendered whole; a music track is streamed (MusicStream), made while it plays.
+// effect is rendered whole; a music track is streamed (MusicStream), made while it plays. The
+// effects can be rendered ahead on a worker (RenderEffectsAhead), so that no first play of one
+// waits for its synthesis.
 class ClipLibrary {
 public:
     using Renderer = std::function<ClipPtr()>;
@@ -32,6 +36,13 @@ public:
     // the right length and loop region instead of being synthesised.
     void SetMusicSilent(bool silent) { *silentMusic_ = silent; }
 
+    // Starts rendering every effect not rendered yet on a worker thread. From here on an effect
+    // asked for before the worker has made it comes as a stand-in of the same length, which the
+    // mixer plays from its start as soon as the worker has made it (made next, being wanted).
+    void RenderEffectsAhead();
+    // Whether the clip is made: rendered, or being streamed.
+    bool IsMade(const std::string& name) const;
+
     bool Has(const std::string& name) const { return entries_.count(name) > 0; }
     // The clip, rendering it if need be; none (with a warning) for an unknown name.
     ClipPtr Get(const std::string& name);
@@ -41,8 +52,13 @@ private:
     struct Entry {
         ClipPtr clip;
         Renderer render;
+        int64_t effectFrames = -1; // an effect's length, known before it is rendered
+        std::shared_ptr<const ClipRenderQueue::Job> ahead; // its render on the worker
+        ClipPtr standIn;                                    // what plays until that is done
     };
     std::map<std::string, Entry> entries_;
+    // Last: its worker stops before the entries go.
+    std::vector<std::unique_ptr<ClipRenderQueue>> renderQueues_;
     std::shared_ptr<bool> silentMusic_ = std::make_shared<bool>(false);
 };
 

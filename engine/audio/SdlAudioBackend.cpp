@@ -68,6 +68,7 @@ void SdlAudioBackend::CloseAtExit() {
     SDL_PauseAudioDevice(device_, 1);
     device_ = 0;
     leftToExit_ = true;
+    deviceLeftForExit_ = true;
 }
 
 void SdlAudioBackend::Callback(void* userdata, Uint8* stream, int length) {

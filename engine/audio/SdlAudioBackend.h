@@ -23,6 +23,9 @@ public:
     void Close() override;
     void CloseAtExit() override;
     void Advance(double) override {}
+    // Whether a device was left open for the process's end (CloseAtExit): shutting SDL down
+    // would then close it, and wait for its thread.
+    static bool DeviceLeftForExit() { return deviceLeftForExit_; }
     bool followsGameTime() const override { return false; }
 
 private:
@@ -33,6 +36,7 @@ private:
     int sampleRate_;
     Mixer* mixer_ = nullptr;
     bool leftToExit_ = false;
+    static inline bool deviceLeftForExit_ = false;
 };
 
 } // namespace qv

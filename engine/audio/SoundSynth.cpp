@@ -33,9 +33,12 @@ double SweptCutoff(const FilterSettings& filter, double t) {
 }
 } // namespace
 
+int64_t SoundSynth::FrameCount(const SoundRecipe& recipe) {
+    return static_cast<int64_t>(std::ceil(recipe.length() * kSampleRate));
+}
+
 std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, std::stop_token stop) {
-    auto frames = static_cast<size_t>(std::ceil(recipe.length() * kSampleRate));
-    std::vector<float> out(frames, 0.0f);
+    std::vector<float> out(static_cast<size_t>(FrameCount(recipe)), 0.0f);
     for (const SoundLayer& layer : recipe.layers)
         if (!RenderLayer(layer, recipe.volume, out, stop)) return {};
     for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);

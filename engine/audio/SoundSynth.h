@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stop_token>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     // ends within a few thousand samples and gives nothing (a worker making a long note is not
     // waited for at exit).
     static std::vector<float> Render(const SoundRecipe& recipe, std::stop_token stop = {});
+    // The number of frames Render gives, without rendering.
+    static int64_t FrameCount(const SoundRecipe& recipe);
     static ClipPtr RenderClip(const SoundRecipe& recipe);
 
 private:

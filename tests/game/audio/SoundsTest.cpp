@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -331,6 +338,50 @@ TEST_F(SoundsTest, WithNoPlayerEveryOperationIsQuiet) {
     Sounds::StopMusicWarp();
     EXPECT_TRUE(Sounds::IsSoundOn());
     EXPECT_TRUE(Sounds::IsMusicOn());
+}
+
+// Where the effects are heard, the game renders every one of them on a worker once its content
+// is ready: each is made without anything asking for it, and a source then plays the very
+// samples the synthesiser gives.
+TEST(SoundsAheadTest, WhereHeardEveryEffectIsRenderedAheadOnAWorker) {
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    std::string kept = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    qv::test::TempFolder folder{"qv-sounds-ahead"};
+    Sounds::ForgetMusicSequence();
+    {
+        auto engine = qv::test::MakeQuietEngine();
+        engine->application.persistentDataPath = folder.path();
+        ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS, qv::AudioOutput::Device));
+        auto& audio = engine->System<qv::AudioSystem>();
+        ASSERT_FALSE(audio.isSilent());
+        qv::AudioContent content;
+        ASSERT_TRUE(content.Load(QUORVANE_ASSETS));
+        ASSERT_FALSE(content.sounds.empty());
+        auto allMade = [&] {
+            return std::all_of(content.sounds.begin(), content.sounds.end(),
+                               [&](const qv::SoundRecipe& r) { return audio.clips().IsMade(r.name); });
+        };
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!allMade() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const qv::SoundRecipe& recipe : content.sounds)
+            EXPECT_TRUE(audio.clips().IsMade(recipe.name)) << recipe.name;
+        auto tpl = engine->System<qv::ContentLibrary>().FindTemplate("audio/sounds");
+        ASSERT_NE(tpl, nullptr);
+        Sounds* player = qv::Object::Instantiate(*tpl)->GetComponent<Sounds>();
+        ASSERT_NE(player, nullptr);
+        const qv::ClipPtr& built = player->towerBuilt->clip();
+        ASSERT_NE(built, nullptr);
+        auto recipe = std::find_if(content.sounds.begin(), content.sounds.end(),
+                                   [&](const qv::SoundRecipe& r) { return r.name == built->name(); });
+        ASSERT_NE(recipe, content.sounds.end());
+        EXPECT_EQ(built->stream(), nullptr);
+        EXPECT_EQ(built->samples(), qv::SoundSynth::Render(*recipe));
+    }
+    Sounds::ForgetMusicSequence();
+    if (oldDriver) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
