@@ -5,7 +5,7 @@
 #include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/MusicStream.h"
+#include "engine/audio/SynthesisGate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
@@ -53,8 +53,9 @@ int RunPlay(const Args& args) {
         return 2;
     }
 
-    // The title's music is made once its first frame is on screen (see AfterFirstFrame below).
-    qv::MusicStream::HoldWorkers();
+    // The title's music and the effects are synthesised once its first frame is on screen (see
+    // AfterFirstFrame below).
+    qv::SynthesisGate::Hold();
     qv::Engine engine;
     if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
     DeviceLocale::ReadPreferredLocale(engine.application);
@@ -71,11 +72,11 @@ int RunPlay(const Args& args) {
 
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
-    // Making the music's first notes and looking for controllers (SDL reads its table of known
-    // pads and scans the devices) wait until the title is on screen: the music then begins a
-    // frame later, and a pad plugged in before is found then.
+    // Synthesising the music's first notes and the effects, and looking for controllers (SDL
+    // reads its table of known pads and scans the devices) wait until the title is on screen:
+    // the music then begins a frame later, and a pad plugged in before is found then.
     runner.AfterFirstFrame([] {
-        qv::MusicStream::ReleaseWorkers();
+        qv::SynthesisGate::Release();
         qv::ControllerService::Current().Initialize();
     });
     std::unique_ptr<Catalogue> catalogue;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/SynthesisGate.h"
+
 namespace qv {
 
 bool ClipRenderQueue::Job::Read(int64_t first, int frames, float* out) const {
@@ -46,6 +48,7 @@ ClipPtr ClipRenderQueue::StandIn(const std::string& name, const std::shared_ptr<
 }
 
 void ClipRenderQueue::Work(std::stop_token stop) {
+    SynthesisGate::Pass(stop);
     size_t next = 0;
     while (!stop.stop_requested()) {
         while (next < jobs_.size() && jobs_[next]->done()) ++next;

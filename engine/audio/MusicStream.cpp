@@ -9,6 +9,7 @@
 
 #include "engine/audio/MusicRenderer.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/audio/SynthesisGate.h"
 
 namespace qv {
 
@@ -19,25 +20,7 @@ constexpr int64_t kFirstFrames = 8192;
 constexpr auto kIdleCheck = std::chrono::milliseconds(100);
 
 int64_t Frames(double seconds) { return static_cast<int64_t>(seconds * SoundSynth::kSampleRate); }
-
-// The gate every worker passes before its first note (HoldWorkers).
-std::mutex gGateLock;
-std::condition_variable_any gGate;
-bool gHeld = false;
 } // namespace
-
-void MusicStream::HoldWorkers() {
-    std::lock_guard lock(gGateLock);
-    gHeld = true;
-}
-
-void MusicStream::ReleaseWorkers() {
-    {
-        std::lock_guard lock(gGateLock);
-        gHeld = false;
-    }
-    gGate.notify_all();
-}
 
 MusicStream::MusicStream(const MusicTrack& track) {
     const MusicRenderer::Frames f = MusicRenderer::FramesOf(track);
@@ -198,10 +181,7 @@ void MusicStream::LetGo(const std::vector<bool>& keep) {
 // Keeps the notes around the place read made, nearest first, and lets go of the rest; starts
 // again whenever the place read moves away from where it was.
 void MusicStream::Work(std::stop_token stop) {
-    {
-        std::unique_lock lock(gGateLock);
-        gGate.wait(lock, stop, [] { return !gHeld; });
-    }
+    SynthesisGate::Pass(stop);
     std::vector<bool> keep;
     while (!stop.stop_requested()) {
         const int64_t head = head_.load(std::memory_order_relaxed);

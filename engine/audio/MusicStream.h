@@ -24,7 +24,8 @@ namespace qv {
 // length) that sound a few seconds either side of where the track is read synthesised, each
 // once, and lets go of the others; round the loop they are made again (a track's notes take a
 // fraction of a second to make, against a minute of playing). A block whose notes are not made
-// yet reads as not ready, and the worker makes those notes next.
+// yet reads as not ready, and the worker makes those notes next. The worker begins once the
+// SynthesisGate is open.
 class MusicStream : public ClipStream {
 public:
     // How far ahead of and behind the place read the worker keeps notes made.
@@ -35,12 +36,6 @@ public:
     ~MusicStream() override;
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
-
-    // While held, no stream's worker starts making notes (a block read meanwhile reads as not
-    // ready): a start holds them until its first frame is on screen, so that synthesising the
-    // title's music does not compete with drawing it. Not held unless asked.
-    static void HoldWorkers();
-    static void ReleaseWorkers();
 
     int64_t frameCount() const { return frameCount_; }
     bool Read(int64_t first, int frames, float* out) const override;

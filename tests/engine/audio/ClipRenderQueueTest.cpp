@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <future>
@@ -14,6 +15,7 @@
 #include "engine/audio/ClipRenderQueue.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/audio/SynthesisGate.h"
 
 using namespace qv;
 
@@ -30,6 +32,34 @@ ClipPtr Ramp(const std::string& name, int frames) {
 void WaitUntilDone(const ClipRenderQueue::Job& job) {
     for (int i = 0; i < 20000 && !job.done(); ++i) std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(job.done());
+}
+
+// While the synthesis gate is held the queue makes nothing, even a clip wanted meanwhile; a
+// queue going away then ends at once; released, it makes its clips.
+TEST(ClipRenderQueueTest, NothingIsMadeWhileTheGateIsHeld) {
+    std::atomic<int> made{0};
+    auto render = [&made] {
+        ++made;
+        return Ramp("made", 100);
+    };
+    SynthesisGate::Hold();
+    {
+        ClipRenderQueue goneWhileHeld;
+        goneWhileHeld.Add(render, 100);
+        goneWhileHeld.Start();
+    }
+    ClipRenderQueue queue;
+    auto job = queue.Add(render, 100);
+    queue.Start();
+    std::vector<float> out(100);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(job->Read(0, 100, out.data()));
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(made.load(), 0);
+    SynthesisGate::Release();
+    WaitUntilDone(*job);
+    EXPECT_EQ(made.load(), 1);
 }
 
 // The stand-in through the real mixer: silent and holding its place while the clip is being

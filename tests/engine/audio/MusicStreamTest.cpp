@@ -12,6 +12,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MusicRenderer.h"
 #include "engine/audio/MusicStream.h"
+#include "engine/audio/SynthesisGate.h"
 #include "engine/audio/VoicePlayback.h"
 
 using namespace qv;
@@ -68,12 +69,12 @@ TEST(MusicStreamTest, StreamedTrackIsTheWholeRenderFrameForFrame) {
     }
 }
 
-// While the workers are held, a stream makes nothing however often it is read, and one going
-// away then ends at once; released, it makes the very frames of the whole render.
+// While the synthesis gate is held, a stream makes nothing however often it is read, and one
+// going away then ends at once; released, it makes the very frames of the whole render.
 TEST(MusicStreamTest, HeldWorkersMakeNoNotesUntilReleased) {
     MusicTrack track = GameTrack("firstLight");
     ClipPtr whole = MusicRenderer::RenderClip(track);
-    MusicStream::HoldWorkers();
+    SynthesisGate::Hold();
     { MusicStream goneWhileHeld(track); }
     MusicStream stream(track);
     std::vector<float> out(2 * VoicePlayback::kStreamBlockFrames);
@@ -82,7 +83,7 @@ TEST(MusicStreamTest, HeldWorkersMakeNoNotesUntilReleased) {
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(stream.heldSamples(), 0u);
-    MusicStream::ReleaseWorkers();
+    SynthesisGate::Release();
     ExpectSameFrames(stream, *whole, 0, 4 * VoicePlayback::kStreamBlockFrames, "after the release");
 }
 
