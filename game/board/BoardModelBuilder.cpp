@@ -1,6 +1,7 @@
 #include "game/board/BoardModelBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -128,8 +129,10 @@ bool BoardModelBuilder::Build(const LevelFile& level, rules::LevelRules& r, rule
                 return fail(CellKey(i) + ".needs", "has more than " +
                                                        std::to_string(rules::LevelRules::kMaxNeeds) + " needs");
             rules::LevelRules::HouseNeeds& needs = r.houses[b.houseCount];
-            std::vector<int8_t> values(p.needs.begin(), p.needs.end());
-            needs.Set(values.data(), static_cast<int>(values.size()), p.ignoreType);
+            std::array<int8_t, rules::LevelRules::kMaxNeeds> values{};
+            std::transform(p.needs.begin(), p.needs.end(), values.begin(),
+                           [](int need) { return static_cast<int8_t>(need); });
+            needs.Set(values.data(), static_cast<int>(p.needs.size()), p.ignoreType);
             needs.warpSwitch = *kind == PieceKind::WarpSwitch;
             Board::House& house = b.houses[b.houseCount++];
             house.cell = static_cast<uint8_t>(cell);

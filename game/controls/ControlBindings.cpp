@@ -42,23 +42,25 @@ template <class T, size_t N>
 std::optional<size_t> MakeFirst(std::array<std::vector<T>, N>& lists, size_t target, T value) {
     std::vector<T>& own = lists[target];
     if (!own.empty() && own.front() == value) return std::nullopt;
-    const std::optional<T> replaced = own.empty() ? std::nullopt : std::optional<T>(own.front());
+    // The entry `value` pushes out of first place, if the list had one.
+    const bool hasReplaced = !own.empty();
+    const T replaced = hasReplaced ? own.front() : value;
     std::optional<size_t> swapped;
     for (size_t i = 0; i < N; ++i) {
         if (i == target) continue;
         std::vector<T>& list = lists[i];
         auto it = std::find(list.begin(), list.end(), value);
         if (it == list.end()) continue;
-        if (it == list.begin() && replaced) {
-            *it = *replaced;
+        if (it == list.begin() && hasReplaced) {
+            *it = replaced;
             swapped = i;
         } else {
             list.erase(it);
         }
     }
-    if (swapped) RemoveFrom(own, *replaced);
+    if (swapped) RemoveFrom(own, replaced);
     RemoveFrom(own, value);
-    if (!swapped && replaced) RemoveFrom(own, *replaced);
+    if (!swapped && hasReplaced) RemoveFrom(own, replaced);
     own.insert(own.begin(), value);
     return swapped;
 }
