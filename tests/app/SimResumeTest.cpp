@@ -59,7 +59,7 @@ Json WithoutStrawberry(Json tiles) {
 }
 
 TEST(SimResumeTest, AHalfPlayedLevelGoesOnInTheNextRunAndUndoReachesItsStart) {
-    const fs::path data = Scratch("resume");
+    const ScratchFolder data("resume");
     Result first = PlayLVL3(data, "place 2 1");
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.lines.size(), 2u);
@@ -103,7 +103,7 @@ TEST(SimResumeTest, AWinARestartOrUndoingEverythingLeavesNothingToResume) {
     const char* ends[] = {"place 2 1; place 2 3", "place 2 1; restart", "place 2 1; undo"};
     for (const char* actions : ends) {
         SCOPED_TRACE(actions);
-        const fs::path data = Scratch("ends");
+        const ScratchFolder data("ends");
         ASSERT_EQ(PlayLVL3(data, actions).status, 0);
         EXPECT_FALSE(fs::exists(data / kHistory));
         Result next = PlayLVL3(data, "");
@@ -114,7 +114,7 @@ TEST(SimResumeTest, AWinARestartOrUndoingEverythingLeavesNothingToResume) {
 
 TEST(SimResumeTest, AHistoryOfNoUseIsSetAsideWithOneLineAndTheLevelStartsAfresh) {
     // A real history of LVL3, to change one thing in each case.
-    const fs::path made = Scratch("made");
+    const ScratchFolder made("made");
     ASSERT_EQ(PlayLVL3(made, "place 2 1").status, 0);
     const std::string real = ReadText(made / kHistory);
     ASSERT_NE(real.find("[[2,1]]"), std::string::npos) << real;
@@ -141,7 +141,7 @@ TEST(SimResumeTest, AHistoryOfNoUseIsSetAsideWithOneLineAndTheLevelStartsAfresh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path data = Scratch("aside");
+        const ScratchFolder data("aside");
         WriteText(data / kHistory, c.text);
         Result r = PlayLVL3(data, "wait 5");
         ASSERT_EQ(r.status, 0) << r.err;
@@ -161,7 +161,7 @@ TEST(SimResumeTest, AHistoryOfNoUseIsSetAsideWithOneLineAndTheLevelStartsAfresh)
 }
 
 TEST(SimResumeTest, AnotherLevelKeepsTheHistoryUntilATowerIsBuiltThere) {
-    const fs::path data = Scratch("other");
+    const ScratchFolder data("other");
     ASSERT_EQ(PlayLVL3(data, "place 2 1").status, 0);
     const std::string history = ReadText(data / kHistory);
 

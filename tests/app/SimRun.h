@@ -38,6 +38,18 @@ inline fs::path Scratch(const std::string& name) {
     return p;
 }
 
+// A scratch folder that is removed again when it goes out of scope, also when an assertion
+// ends the test early; it is a path, so it is used as one.
+struct ScratchFolder : fs::path {
+    explicit ScratchFolder(const std::string& name) : fs::path(Scratch(name)) {}
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(*this, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 inline Result Quorvane(const std::string& subcommand, const std::vector<std::string>& args) {
     static int run = 0;
     fs::path errFile = fs::temp_directory_path() /
