@@ -17,6 +17,10 @@ Image::Image(int w, int h)
     : width(std::max(w, 0)), height(std::max(h, 0)),
       rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
+Image::Image(int w, int h, std::shared_ptr<MappedFile> file, size_t offset)
+    : width(std::max(w, 0)), height(std::max(h, 0)),
+      rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, PixelAllocator<uint8_t>(std::move(file), offset)) {}
+
 uint64_t Image::NextId() {
     static std::atomic<uint64_t> next{1};
     return next++;

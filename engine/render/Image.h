@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/render/PixelMemory.h"
 
 namespace qv {
 
@@ -12,10 +13,13 @@ namespace qv {
 struct Image {
     Image() = default;
     Image(int w, int h);
+    // An image whose pixels are the bytes of `file` from `offset` to its end, used where they are
+    // mapped (they must be exactly w * h * 4 bytes).
+    Image(int w, int h, std::shared_ptr<MappedFile> file, size_t offset);
 
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba; // width * height * 4 bytes
+    PixelBytes rgba;        // width * height * 4 bytes
     uint64_t id = NextId();    // identifies the image to the backends' texture caches
     uint64_t revision = 0;     // bump after changing the pixels
 

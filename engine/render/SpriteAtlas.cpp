@@ -140,7 +140,7 @@ void SpriteAtlas::TakeBackFrames() {
 // The atlas now holds every frame's pixels; the maps keep only the frames' sizes.
 void SpriteAtlas::LetGoOfFrames() {
     for (PixelMap& map : sources_)
-        for (Image& frame : map.frames) std::vector<uint8_t>().swap(frame.rgba);
+        for (Image& frame : map.frames) PixelBytes().swap(frame.rgba);
 }
 
 void SpriteAtlas::Bake() {
@@ -227,7 +227,7 @@ bool SpriteAtlas::AddPacked(PackedAtlas packed) {
             sprite->silhouettePage = silhouette;
             list.push_back(sprite);
         }
-        for (Image& frame : map.frames) std::vector<uint8_t>().swap(frame.rgba);
+        for (Image& frame : map.frames) PixelBytes().swap(frame.rgba);
         sources_.push_back(std::move(map));
     }
     image_ = std::move(packed.page);

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteBake.h"
 
+#include "engine/render/PixelMemory.h"
+
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
 
@@ -231,8 +233,20 @@ bool ReadBake(std::FILE* file, const std::string& folder, PackedAtlas& atlas) {
         if (!ReadMap(in, static_cast<int>(pageWidth), static_cast<int>(pageHeight), entry)) return false;
     if (in.left() != 0) return false;
 
-    // The pixels go straight into the page; the file must end with them.
-    atlas.page = std::make_shared<Image>(static_cast<int>(pageWidth), static_cast<int>(pageHeight));
+    // The pixels are the rest of the file. They are mapped where they lie, so each is read once,
+    // by its first use, and never zeroed or copied first; where the file cannot be mapped they
+    // are read into the page.
+    const int width = static_cast<int>(pageWidth), height = static_cast<int>(pageHeight);
+    const uint64_t bytes = uint64_t{pageWidth} * pageHeight * 4;
+    const long at = std::ftell(file);
+    if (at < 0) return false;
+    if (std::shared_ptr<MappedFile> mapped = MappedFile::Map(fileno(file))) {
+        if (mapped->size() < static_cast<uint64_t>(at) || mapped->size() - static_cast<uint64_t>(at) != bytes)
+            return false;
+        atlas.page = std::make_shared<Image>(width, height, std::move(mapped), static_cast<size_t>(at));
+        return true;
+    }
+    atlas.page = std::make_shared<Image>(width, height);
     if (!ReadExactly(file, atlas.page->rgba.data(), atlas.page->rgba.size())) return false;
     return std::fgetc(file) == EOF;
 }

@@ -133,6 +133,45 @@ TEST(SpriteBake, AppliesOnlyToTheSourcesItWasMadeFrom) {
     }
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The page read from a bake lies where the file's pixels are, but it is the game's own: drawing
+// on it never writes the bake, it keeps its pixels when the bake is replaced or removed, and a
+// copy of it is a page apart.
+TEST(SpriteBake, ThePageReadFromABakeIsTheGamesOwn) {
+    test::TempFolder sprites("qv-sprites"), out("qv-bake");
+    WriteFile(sprites / "palette.pal", "a amber #e0a030\n");
+    WriteFile(sprites / "gem.px", "sprite gem\nsize 2 1\nframe\na.\n");
+    SpriteAtlas made;
+    std::vector<PixelMap> maps;
+    ASSERT_TRUE(SpriteAtlas::ReadSources(sprites.path(), maps));
+    ASSERT_TRUE(made.AddPixelMaps(std::move(maps)));
+    made.Bake();
+    const std::string bake = out / "sprites.baked";
+    std::string error;
+    ASSERT_TRUE(SpriteBake::Write(bake, sprites.path(), made.Packed(), error)) << error;
+    const std::string written = FileBytes(bake);
+
+    PackedAtlas baked;
+    ASSERT_TRUE(SpriteBake::Read(bake, sprites.path(), baked));
+    Image& page = *baked.page;
+    ASSERT_TRUE(page.rgba == made.image()->rgba);
+    Image copy = page;
+    page.SetPixel(0, 0, Color::FromRgba8(1, 2, 3, 4));
+    EXPECT_EQ(FileBytes(bake), written) << "drawing on the page wrote the bake";
+    EXPECT_TRUE(copy.rgba == made.image()->rgba) << "the copy changed with the page";
+
+    // Replaced by a build (written beside and renamed over), then removed.
+    ASSERT_TRUE(SpriteBake::Write(bake, sprites.path(), made.Packed(), error)) << error;
+    fs::remove(bake);
+    EXPECT_EQ(page.GetPixel(0, 0), Color::FromRgba8(1, 2, 3, 4));
+    EXPECT_EQ(page.GetPixel(1, 0), made.image()->GetPixel(1, 0));
+    EXPECT_TRUE(copy.rgba == made.image()->rgba);
+}
+
 // An installed game keeps the bake in its sprite folder, beside the sources it was made from.
 TEST(SpriteBake, AStartFindsTheBakeInTheSpriteFolder) {
     Engine engine{EngineOptions{.logToStderr = false}};
