@@ -25,6 +25,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelSelectMenu.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/PerformActions.h"
 #include "tests/support/TempFolder.h"
 
 // What the game screen shows around the board, opened as a player opens a level: the year in
@@ -50,12 +51,7 @@ struct ScreenRun {
         options.pictureHeight = height;
         return options;
     }
-    void Do(const std::string& text) {
-        std::string error;
-        auto actions = SimAction::ParseList(text, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-    }
+    void Do(const std::string& text) { PerformActions(sim, text); }
     std::string YearShown() {
         qv::GameObject* label = qv::GameObject::Find("YearLabel");
         qv::Text* text = label ? label->GetComponent<qv::Text>() : nullptr;

@@ -16,6 +16,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Hint.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/PerformActions.h"
 
 // The hint as the player meets it in the game scene: asked with its button or its key, shown
 // as a ghost of the offered tower on the hinted tile or as words when only undoing helps, and
@@ -35,12 +36,7 @@ struct HintRun {
         options.levelFile = std::string(QUORVANE_TEST_DATA) + "/levels/" + level;
         return options;
     }
-    void Do(const std::string& text) {
-        std::string error;
-        auto actions = SimAction::ParseList(text, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-    }
+    void Do(const std::string& text) { PerformActions(sim, text); }
     // Frames run until the search's answer shows (it runs on its own thread).
     void AwaitAnswer() {
         Hint* hint = Hint::instance.value().get();

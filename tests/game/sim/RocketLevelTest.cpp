@@ -15,6 +15,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/PlaceTower.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/PerformActions.h"
 
 // The shipped rocket level, LVL14, played in the game scene with the real catalogue: its one
 // house is the rocket, which stands without need markers, fires its exhaust and lifts off when
@@ -36,12 +37,7 @@ struct RocketRun {
         options.scene = "LVL14";
         return options;
     }
-    void Do(const std::string& text) {
-        std::string error;
-        auto actions = SimAction::ParseList(text, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-    }
+    void Do(const std::string& text) { PerformActions(sim, text); }
     RocketScript* Rocket() {
         Tile* tile = sim.Manager()->tileset->GetTileAt(1, 3, false);
         return tile ? tile->gameObject().GetComponentInChildren<RocketScript>() : nullptr;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/level/LevelSelectMenu.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/PerformActions.h"
 
 // The menus of the game scene played through the simulator's clicks, as a player uses them.
 
@@ -27,12 +28,7 @@ struct MenuRun {
         options.log = true;
         return options;
     }
-    void Do(const std::string& text) {
-        std::string error;
-        auto actions = SimAction::ParseList(text, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-    }
+    void Do(const std::string& text) { PerformActions(sim, text); }
     // The side menu's local x: 82 open, -140 closed.
     float MenuX() const {
         LevelSelectMenu* menu = LevelSelectMenu::instance.get();

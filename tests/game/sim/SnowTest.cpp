@@ -11,6 +11,7 @@
 #include "game/level/PlaceTower.h"
 #include "game/sim/SimAction.h"
 #include "game/sim/Simulator.h"
+#include "tests/support/PerformActions.h"
 
 // The snow of winter stages on the real game scene: shown on snow levels only, drifting to the
 // wind's side, and swelling in a gust when a tower raises the wind.
@@ -32,12 +33,7 @@ struct SnowRun {
         options.levelFile = levelFile.empty() ? "" : std::string(QUORVANE_TEST_DATA) + "/levels/" + levelFile;
         return options;
     }
-    void Do(const std::string& text) {
-        std::string error;
-        auto actions = SimAction::ParseList(text, error);
-        ASSERT_TRUE(actions) << error;
-        for (const SimAction& a : *actions) sim.Perform(a);
-    }
+    void Do(const std::string& text) { PerformActions(sim, text); }
     SnowEffectController* Snow() const { return sim.Manager() ? sim.Manager()->snowEffectController.get() : nullptr; }
     qv::ParticleSystem* Particles() const { return Snow() ? Snow()->snow.get() : nullptr; }
     bool Snowing() const { return Snow() && Snow()->gameObject().activeInHierarchy(); }
