@@ -73,19 +73,24 @@ TEST(FontLookupCache, AnAnswerIsTakenOnlyWhileWhatItDependsOnIsAsItWas) {
     ASSERT_TRUE(uncached.ready()) << "fonts missing: run scripts/deps.sh";
     const std::string real = uncached.face(uncached.FaceOf(FontRole::Sans)).file;
 
-    using Change = std::function<void(const std::string& copy)>;
+    // A change is made to the copy of the font the answer names, or to the answer file itself.
+    using Change = std::function<void(const std::string& copy, const std::string& cache)>;
     struct Case {
         const char* change;
         Change make;
         bool taken;
     } cases[] = {
-        {"nothing", [](const std::string&) {}, true},
-        {"the font file touched", [](const std::string& copy) {
+        {"nothing", [](const std::string&, const std::string&) {}, true},
+        {"the font file touched", [](const std::string& copy, const std::string&) {
              fs::last_write_time(copy, fs::last_write_time(copy) + std::chrono::seconds(5));
          }, false},
-        {"the font file gone", [](const std::string& copy) { fs::remove(copy); }, false},
-        {"the font file grown", [](const std::string& copy) {
+        {"the font file gone", [](const std::string& copy, const std::string&) { fs::remove(copy); }, false},
+        {"the font file grown", [](const std::string& copy, const std::string&) {
              std::ofstream(copy, std::ios::binary | std::ios::app) << '\0';
+         }, false},
+        {"another configuration", [](const std::string&, const std::string& cache) {
+             WriteText(cache, ReplaceLine(ReadText(cache), "stamp /etc/fonts/fonts.conf",
+                                          "stamp /etc/fonts/fonts.conf 1 1.0"));
          }, false},
     };
     for (const Case& c : cases) {
@@ -99,23 +104,11 @@ TEST(FontLookupCache, AnAnswerIsTakenOnlyWhileWhatItDependsOnIsAsItWas) {
         fs::copy_file(real, copy);
         fs::last_write_time(copy, fs::last_write_time(real));
         WriteText(cache, ReplaceLine(ReadText(cache), "file ", "file " + copy));
-        c.make(copy);
+        c.make(copy, cache);
         FontLibrary next(cache);
         ASSERT_TRUE(next.ready());
         EXPECT_EQ(next.face(next.FaceOf(FontRole::Sans)).file, c.taken ? copy : real);
     }
-
-    // Answers given under another configuration are not taken.
-    test::TempFolder data("qv-fonts");
-    const std::string cache = FontLibrary::LookupCacheIn(data.path());
-    { FontLibrary first(cache); }
-    const std::string copy = data / "copy.ttf";
-    fs::copy_file(real, copy);
-    fs::last_write_time(copy, fs::last_write_time(real));
-    std::string text = ReplaceLine(ReadText(cache), "file ", "file " + copy);
-    WriteText(cache, ReplaceLine(text, "stamp /etc/fonts/fonts.conf", "stamp /etc/fonts/fonts.conf 1 1.0"));
-    FontLibrary next(cache);
-    EXPECT_EQ(next.face(next.FaceOf(FontRole::Sans)).file, real);
 }
 
 // A file that cannot be trusted is ignored without a word and written anew; a data folder that
