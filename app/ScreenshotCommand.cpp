@@ -1,4 +1,7 @@
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -47,6 +50,27 @@ int RenderAfterActions(const qv::CaptureRequest& request, const std::string& lev
     return sim.Picture(picture, frames) ? 0 : 1;
 }
 
+// A data folder of the screenshot's own, removed when it is done: a picture is taken from a
+// fresh start and never reads or writes a player's settings, progress or caches.
+class FreshDataFolder {
+public:
+    FreshDataFolder() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "quorvane-shot-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~FreshDataFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    FreshDataFolder(const FreshDataFolder&) = delete;
+    FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 // quorvane screenshot: renders a scene offscreen, with no display, and writes a PNG.
@@ -74,8 +98,10 @@ int RunScreenshot(const Args& args) {
                    "with --with-game: actions in the syntax of quorvane sim, played first; the picture is "
                    "the last of --frames frames (default 1) after the last one has settled",
                    [&](const std::string& v) { actions = v; return !v.empty(); });
-    line.AddOption("--data-dir", "DIR", "with --actions: the progress folder (default: a fresh temporary one)",
-                   [&](const std::string& v) { dataDir = v; return !v.empty(); });
+    line.AddOption("--data-dir", "DIR",
+                   "the folder of settings, progress and caches to read and write (default: none; with --actions a "
+                   "fresh temporary one)",
+                   [&](const std::string& v) { dataDir = v; return CommandLine::CheckDataFolder(v); });
     line.AddOption("--frames", "N", "frames of 1/60 s to play first (default 1; 60 for a level; 300 with the game; at most 36000)",
                    [&](const std::string& v) {
                        framesGiven = true;
@@ -103,6 +129,18 @@ int RunScreenshot(const Args& args) {
     if (!actions.empty() && !withGame) {
         std::fputs("quorvane screenshot: --actions needs --with-game\n", stderr);
         return 2;
+    }
+    // With --actions the simulator makes its own fresh folder.
+    std::optional<FreshDataFolder> fresh;
+    if (dataDir.empty() && actions.empty()) {
+        fresh.emplace();
+        if (fresh->path().empty()) {
+            std::fputs("quorvane screenshot: cannot make a temporary data folder\n", stderr);
+            return 1;
+        }
+        request.dataDir = fresh->path();
+    } else {
+        request.dataDir = dataDir;
     }
     qv::Image picture;
     std::unique_ptr<Catalogue> catalogue;
@@ -140,7 +178,8 @@ int RunScreenshot(const Args& args) {
     } else if (!level.empty()) {
         BoardScreenshot::Request board{.assetsFolder = request.assetsFolder, .level = level,
                                        .frames = framesGiven ? request.frames : 60,
-                                       .width = request.width, .height = request.height};
+                                       .width = request.width, .height = request.height,
+                                       .dataDir = request.dataDir};
         switch (BoardScreenshot::Render(board, picture)) {
         case BoardScreenshot::Result::BadContent: return 2;
         case BoardScreenshot::Result::NoRenderer: return 1;

@@ -10,6 +10,7 @@ namespace qv {
 
 SceneCapture::Result SceneCapture::Render(const CaptureRequest& request, Image& picture) {
     Engine engine(EngineOptions{.seed = request.seed});
+    engine.application.persistentDataPath = request.dataDir;
     bool prepared = request.prepare ? request.prepare(engine)
                                     : RenderContent::Prepare(engine, request.assetsFolder);
     if (!prepared) return Result::BadContent;

@@ -16,6 +16,9 @@ struct CaptureRequest {
     int width = 1280;
     int height = 720;
     uint64_t seed = 1;
+    // The data folder the scene reads its settings and progress from and keeps its caches in;
+    // empty for none, so a picture never depends on or writes into a player's folder.
+    std::string dataDir;
     // Readies the engine's content; RenderContent::Prepare when not set.
     std::function<bool(Engine&)> prepare;
     // Opens what is to be drawn; loads `scene` by name when not set.

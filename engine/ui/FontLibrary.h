@@ -57,6 +57,8 @@ public:
         return faces_.at(static_cast<size_t>(faceId));
     }
     size_t faceCount() const { return faces_.size(); }
+    // How many faces are open at some size: none until a text is laid out or drawn.
+    size_t openFontCount() const { return openFonts_.size(); }
 
     bool Covers(int faceId, char32_t codepoint) const;
     // A face that has the glyph: `preferred` when it does, then the role faces, then any

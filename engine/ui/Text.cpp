@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/TextPictureCache.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ TextSettings Text::Settings(float pixelsPerUnit) const {
 }
 
 void Text::Refresh(float pixelsPerUnit) {
-    cache_.Update(FontLibrary::Current(), text_, Settings(pixelsPerUnit));
+    cache_.Update(FontLibrary::Current(), text_, Settings(pixelsPerUnit), &TextPictureCache::Current());
 }
 
 void Text::Rebuild() {

@@ -10,12 +10,17 @@
 
 namespace qv {
 
+class TextPictureCache;
+
 // A label's layout and image, kept until the text or the settings change or a rebuild is
-// asked for; asking again with the same text and settings costs nothing.
+// asked for; asking again with the same text and settings costs nothing. Given a store of
+// pictures kept from earlier runs, a label it holds is taken from it instead of being laid out,
+// and a label laid out is offered to it.
 class TextLayoutCache {
 public:
-    // True when it laid the text out again.
-    bool Update(FontLibrary& fonts, std::string_view text, const TextSettings& settings);
+    // True when it laid the text out again (or took it from `pictures`).
+    bool Update(FontLibrary& fonts, std::string_view text, const TextSettings& settings,
+                TextPictureCache* pictures = nullptr);
     void RequestRebuild() { dirty_ = true; }
 
     const TextLayout& layout() const { return layout_; }
@@ -23,6 +28,8 @@ public:
     int rebuildCount() const { return rebuilds_; }
 
 private:
+    void SetPixels(Image pixels);
+
     std::string text_;
     TextSettings settings_;
     bool dirty_ = true;

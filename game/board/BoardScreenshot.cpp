@@ -15,6 +15,7 @@
 
 BoardScreenshot::Result BoardScreenshot::Render(const Request& request, qv::Image& picture) {
     qv::Engine engine(qv::EngineOptions{.seed = request.seed});
+    engine.application.persistentDataPath = request.dataDir;
     auto backend = qv::OffscreenBackend::Create(request.width, request.height);
     if (!backend) return Result::NoRenderer;
     qv::RenderBackend& target = *backend;

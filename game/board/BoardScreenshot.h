@@ -17,6 +17,7 @@ public:
         int width = 1280;
         int height = 720;
         uint64_t seed = 1;
+        std::string dataDir; // settings and caches; empty for none (see CaptureRequest)
     };
     enum class Result { Ok, BadContent, NoRenderer };
 
