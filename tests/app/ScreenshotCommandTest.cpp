@@ -21,8 +21,10 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-int Screenshot(const std::vector<std::string>& args) {
-    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(QUORVANE_BINARY) + " screenshot";
+// `environment`: more variables for the run ("NAME=value ").
+int Screenshot(const std::vector<std::string>& args, const std::string& environment = "") {
+    std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + Quote(QUORVANE_BINARY) + " screenshot";
     for (const auto& a : args) command += " " + Quote(a);
     command += " >/dev/null 2>&1";
     int raw = std::system(command.c_str());
@@ -90,6 +92,36 @@ TEST(ScreenshotCommandTest, ActionsArePlayedBeforeThePictureAndAreCheckedFirst) 
     EXPECT_FALSE(waiting.empty());
     EXPECT_NE(waiting, Bytes(dir / "menu.png")) << "the side menu is out";
     EXPECT_NE(waiting, Bytes(dir / "won.png")) << "the tower stands on the board";
+    fs::remove_all(dir);
+}
+
+// The title's label is kept in the data folder given; the next picture draws it from there and
+// is the same to the byte. Without a data folder nothing is read or written in the player's.
+TEST(ScreenshotCommandTest, TheTitleDrawnFromKeptLabelsIsTheSamePictureAndNoPlayersFolderIsTouched) {
+    fs::path dir = fs::temp_directory_path() / ("quorvane-shot-kept-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "home");
+    const std::string home = "HOME=" + Quote((dir / "home").string()) + " XDG_DATA_HOME= ";
+    auto title = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--scene", "TITLE", "--frames", "1", "--out", (dir / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Screenshot(args, home);
+    };
+    const fs::path kept = dir / "data" / "text-pictures.bin";
+    ASSERT_EQ(title("laid-out.png", {"--data-dir", (dir / "data").string()}), 0);
+    ASSERT_TRUE(fs::is_regular_file(kept)) << "the label is kept";
+    const std::string keptBytes = Bytes(kept);
+    const auto keptTime = fs::last_write_time(kept);
+    ASSERT_EQ(title("from-kept.png", {"--data-dir", (dir / "data").string()}), 0);
+    EXPECT_FALSE(Bytes(dir / "laid-out.png").empty());
+    EXPECT_EQ(Bytes(dir / "laid-out.png"), Bytes(dir / "from-kept.png"));
+    EXPECT_EQ(Bytes(kept), keptBytes);
+    EXPECT_EQ(fs::last_write_time(kept), keptTime) << "a start that only took kept labels writes nothing";
+
+    ASSERT_EQ(title("no-folder.png", {}), 0);
+    EXPECT_EQ(Bytes(dir / "laid-out.png"), Bytes(dir / "no-folder.png"));
+    EXPECT_TRUE(fs::is_empty(dir / "home")) << "nothing made in the default data folder";
     fs::remove_all(dir);
 }
 
