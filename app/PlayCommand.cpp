@@ -14,6 +14,7 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/TextPictureCache.h"
 #include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
@@ -29,6 +30,8 @@ namespace {
 // still cover play.
 void EndPlay(qv::Engine& engine) {
     engine.System<qv::Settings>().Save();
+    // Labels of a start shorter than the store's collecting time are kept now.
+    if (auto* pictures = engine.FindSystem<qv::TextPictureCache>()) pictures->Flush();
     engine.System<qv::AudioSystem>().CloseAtExit();
     engine.System<qv::RenderSystem>().SetBackend(nullptr);
 #if !defined(__SANITIZE_ADDRESS__)

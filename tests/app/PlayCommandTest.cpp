@@ -59,6 +59,21 @@ TEST(PlayCommandTest, TheGameStartsOnTheTitleScreen) {
     fs::remove_all(data);
 }
 
+// A start as short as one frame keeps the title's label for the next, which takes it as it is
+// and has nothing to write.
+TEST(PlayCommandTest, AOneFrameStartKeepsTheTitlesLabelForTheNext) {
+    fs::path data = Scratch("kept");
+    const fs::path kept = data / "text-pictures.bin";
+    ASSERT_EQ(Play({"--quit-after", "1", "--data-dir", data.string()}).status, 0);
+    ASSERT_TRUE(fs::is_regular_file(kept)) << "the label is kept when play ends";
+    const auto written = fs::last_write_time(kept);
+    Result r = Play({"--quit-after", "1", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_EQ(r.log, "");
+    EXPECT_EQ(fs::last_write_time(kept), written) << "the second start took the label it kept";
+    fs::remove_all(data);
+}
+
 TEST(PlayCommandTest, ALevelFileStartsAtOnceBesideTheGameScene) {
     fs::path data = Scratch("data");
     fs::path mine = Scratch("levels");
