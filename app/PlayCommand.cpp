@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <future>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -53,6 +54,16 @@ int RunPlay(const Args& args) {
         return 2;
     }
 
+    // The content's files and the catalogue are read into plain values on workers while this
+    // thread makes the window (SDL's video must start here, and it takes the longest); they are
+    // put in place below, in the same order and with the same faults logged as ever.
+    GameContent::Reading content = GameContent::StartReading(assets);
+    GameStart::Options start;
+    start.assets = assets;
+    start.levelFile = level;
+    std::future<GameStart::Reading> startFiles;
+    if (scene.empty()) startFiles = GameStart::StartReading(start);
+
     // The title's music and the effects are synthesised once its first frame is on screen (see
     // AfterFirstFrame below).
     qv::SynthesisGate::Hold();
@@ -63,7 +74,7 @@ int RunPlay(const Args& args) {
     if (!backend) return 1;
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
-    if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
+    if (!GameContent::Prepare(engine, std::move(content), qv::AudioOutput::Device)) return 2;
     // However play ends, the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;
@@ -86,11 +97,8 @@ int RunPlay(const Args& args) {
             return 2;
         }
     } else {
-        GameStart::Options start;
-        start.assets = assets;
-        start.levelFile = level;
         std::string levelScene, error;
-        if (!GameStart::Prepare(engine, start, catalogue, levelScene, error)) {
+        if (!GameStart::Prepare(engine, start, startFiles.get(), catalogue, levelScene, error)) {
             qv::Log::Error("quorvane: " + error);
             return 2;
         }
