@@ -36,13 +36,11 @@ GameContent::Reading GameContent::StartReading(const std::string& assetsFolder) 
     };
     Reading reading;
     reading.assetsFolder = assetsFolder;
-    reading.sprites = std::async(std::launch::async, [folder = qv::RenderContent::SpriteFolder(assetsFolder)] {
-        return qv::SpriteAtlas::ReadFolder(folder);
-    });
     reading.sounds = readAudio(&qv::AudioContent::LoadSounds);
     reading.music = readAudio(&qv::AudioContent::LoadMusic);
     reading.translations =
         std::async(std::launch::async, [assetsFolder] { return LanguageManager::Read(assetsFolder); });
+    reading.sprites = qv::SpriteAtlas::ReadFolder(qv::RenderContent::SpriteFolder(assetsFolder));
     return reading;
 }
 
@@ -54,7 +52,7 @@ bool GameContent::Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput a
     // Whatever was read is added (and any fault logged) here, on this thread, in the same order
     // as ever: the workers only read files into values of their own.
     auto& sound = engine.System<qv::AudioSystem>(audio);
-    bool ok = qv::RenderContent::Prepare(engine, reading.assetsFolder, reading.sprites.get());
+    bool ok = qv::RenderContent::Prepare(engine, reading.assetsFolder, std::move(reading.sprites));
     auto& registry = engine.System<qv::ComponentRegistry>();
     qv::AnimationContent::RegisterComponents(registry);
     qv::RegisterAudioComponents(registry, sound.clips());

@@ -18,16 +18,18 @@ class Engine;
 // the screenshot command and tests all start through here, so they read content alike.
 class GameContent {
 public:
-    // The content's files being read on workers into plain values: the sprite bake, the sound
-    // effects, the music and the translations. Reading touches no engine and no SDL state, so a
-    // start begins it before it makes its window; Prepare waits for each part when it adds it.
+    // The content's files read into plain values: the sprite bake, the sound effects, the music
+    // and the translations. Reading touches no engine and no SDL state, so a start may begin it
+    // on a worker before it makes its window; Prepare waits for each part when it adds it.
     struct Reading {
         std::string assetsFolder;
-        std::future<qv::SpriteFolderRead> sprites;
+        qv::SpriteFolderRead sprites;
         std::future<qv::AudioContent> sounds;
         std::future<qv::AudioContent> music;
         std::future<LanguageManager::Translations> translations;
     };
+    // Sets the sounds, the music and the translations being read on workers of their own and
+    // reads the sprite folder on this thread meanwhile.
     static Reading StartReading(const std::string& assetsFolder);
 
     // False, with the reasons logged, when any content is broken.

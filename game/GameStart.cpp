@@ -88,10 +88,6 @@ GameStart::Reading GameStart::Read(const Options& options) {
     return read;
 }
 
-std::future<GameStart::Reading> GameStart::StartReading(const Options& options) {
-    return std::async(std::launch::async, [options] { return Read(options); });
-}
-
 bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
                         std::string& levelScene, std::string& error) {
     return Prepare(engine, options, Read(options), catalogue, levelScene, error);

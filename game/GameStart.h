@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,15 +48,13 @@ public:
         std::string error;                    // why the catalogue or the level was refused
     };
     static Reading Read(const Options& options);
-    // Read on a worker.
-    static std::future<Reading> StartReading(const Options& options);
 
     // Reads the catalogue, installs the level scenes and decides the level scene to open. The
     // engine's content must be ready (GameContent::Prepare). False, with `error`, for a refused
     // catalogue or level file, or a scene with no level file.
     static bool Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
                         std::string& levelScene, std::string& error);
-    // The same with the files read already (Read, StartReading).
+    // The same with the files read already.
     static bool Prepare(qv::Engine& engine, const Options& options, Reading reading,
                         std::unique_ptr<Catalogue>& catalogue, std::string& levelScene, std::string& error);
     // Opens the title screen at once, as a player's start does: a press there goes on through
