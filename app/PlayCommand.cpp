@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
+#include "engine/ui/TextLibraries.h"
 #include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
@@ -52,6 +53,9 @@ int RunPlay(const Args& args) {
         std::fputs("quorvane play takes --level FILE or --scene NAME, not both\n", stderr);
         return 2;
     }
+    // The text libraries open on a worker while the window is made; the first label waits for
+    // them if they are not open by then.
+    qv::TextLibraries::BeginOpening();
 
     // The title's music and the effects are synthesised once its first frame is on screen (see
     // AfterFirstFrame below).
