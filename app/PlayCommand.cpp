@@ -53,9 +53,6 @@ int RunPlay(const Args& args) {
         std::fputs("quorvane play takes --level FILE or --scene NAME, not both\n", stderr);
         return 2;
     }
-    // The text libraries open on a worker while the window is made; the first label waits for
-    // them if they are not open by then.
-    qv::TextLibraries::BeginOpening();
 
     // The title's music and the effects are synthesised once its first frame is on screen (see
     // AfterFirstFrame below).
@@ -65,6 +62,11 @@ int RunPlay(const Args& args) {
     DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
+    // The text libraries open on a worker while the content is read and the title is built; the
+    // first label waits for them if they are not open by then. Not before the window: SDL opens
+    // libraries of its own as it starts, and while one thread opens a library every other
+    // thread's opening, and every new thread, waits for it.
+    qv::TextLibraries::BeginOpening();
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;

@@ -70,8 +70,8 @@ struct TextFunctions {
 // The text libraries (SDL_ttf with FreeType and HarfBuzz, fontconfig, FriBidi) are opened while
 // the program runs rather than by the loader before it starts: together with the libraries they
 // bring they are a dozen, a few milliseconds of every start. `play` begins opening them on a
-// worker thread before it makes the window; a first use waits for that worker, or opens them
-// itself when nobody began. They stay open until the process ends.
+// worker thread once its window is made (`sim` and `screenshot` as they start); a first use waits
+// for that worker, or opens them itself when nobody began. They stay open until the process ends.
 class TextLibraries {
 public:
     // The libraries' names as the loader finds them.
