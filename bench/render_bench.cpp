@@ -2,18 +2,22 @@
 // from the build's bake and from the text pixel maps; and the time from process start to the
 // end of a run that presents one frame, for quorvane's starts beside a minimal SDL program that
 // only opens a window and presents once (child processes with SDL_VIDEODRIVER=dummy), with the
-// processor time (cpu_ms) and the peak memory (peak_MB) of each. Compare the starts in one run,
-// interleaved:
+// time from the spawn to the return of the first SDL_RenderPresent (present_ms, reported by
+// bench/probe preloaded into each child), the processor time (cpu_ms) and the peak memory
+// (peak_MB) of each. Compare the starts in one run, interleaved:
 //   render_bench --benchmark_filter=FirstFrame --benchmark_repetitions=10
 //                --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,20 +110,37 @@ std::filesystem::path BuildFolder() {
 struct ChildUse {
     long peakKb = 0;
     double cpuMs = 0;
+    double presentMs = -1; // from the spawn to the first SDL_RenderPresent's return; -1: none
 };
+
+std::int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 double Milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; }
 
-// Runs a program to its end; false when it could not start or failed.
-bool RunChild(const std::filesystem::path& program, std::vector<std::string> args, ChildUse& use) {
+// Runs a program to its end; false when it could not start or failed. With `probe`, the
+// program runs with bench/probe preloaded, which reports its first present on a pipe.
+bool RunChild(const std::filesystem::path& program, std::vector<std::string> args, ChildUse& use,
+              bool probe = false) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER="))
+        if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
+            !entry.starts_with("LD_PRELOAD=") && !entry.starts_with("QUORVANE_PRESENT_FD="))
             env.push_back(entry);
     }
     env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
+    int presentPipe[2] = {-1, -1};
+    if (probe) {
+        if (pipe2(presentPipe, O_CLOEXEC) != 0) return false;
+        fcntl(presentPipe[1], F_SETFD, 0); // the child inherits the writing end
+        env.push_back("LD_PRELOAD=" + (BuildFolder() / "libfirst_present_probe.so").string());
+        env.push_back("QUORVANE_PRESENT_FD=" + std::to_string(presentPipe[1]));
+    }
     args.insert(args.begin(), program.string());
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
@@ -127,10 +148,23 @@ bool RunChild(const std::filesystem::path& program, std::vector<std::string> arg
     argv.push_back(nullptr);
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    const std::int64_t spawnedNs = MonotonicNs();
+    const bool spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+    if (probe) close(presentPipe[1]);
+    if (!spawned) {
+        if (probe) close(presentPipe[0]);
+        return false;
+    }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    const bool waited = wait4(pid, &status, 0, &usage) == pid;
+    if (probe) {
+        std::int64_t presentedNs = 0;
+        if (read(presentPipe[0], &presentedNs, sizeof presentedNs) == sizeof presentedNs)
+            use.presentMs = static_cast<double>(presentedNs - spawnedNs) / 1e6;
+        close(presentPipe[0]);
+    }
+    if (!waited) return false;
     use.peakKb = usage.ru_maxrss;
     use.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -154,15 +188,22 @@ void FirstFrame(benchmark::State& state, const std::string& program, const std::
     // On a busy machine the wall time also counts the waits for a free processor; the
     // processor time (cpu_ms, every thread of the child) does not.
     double cpuMs = 0;
+    double presentMs = 0;
     for (auto _ : state) {
         ChildUse use;
-        if (!RunChild(path, args, use)) {
+        if (!RunChild(path, args, use, true)) {
             state.SkipWithError((program + " failed").c_str());
             return;
         }
+        if (use.presentMs < 0) {
+            state.SkipWithError((program + " presented no frame").c_str());
+            return;
+        }
         cpuMs += use.cpuMs;
+        presentMs += use.presentMs;
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["present_ms"] = benchmark::Counter(presentMs, benchmark::Counter::kAvgIterations);
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryKb(path, args)) / 1024.0;
 }
 
