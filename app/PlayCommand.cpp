@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -12,11 +13,32 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/TextLibraries.h"
 #include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
+
+namespace {
+
+// The player is done: the window closes at once and the process ends here, without taking the
+// engine apart object by object, which would only free memory the system takes back anyway and
+// keep the window on screen meanwhile. Nothing is lost: progress and the turn history are
+// written when they change, and settings changed since their last save are written here. A
+// sanitized build returns instead, so that the engine's teardown and the leak check at exit
+// still cover play.
+void EndPlay(qv::Engine& engine) {
+    engine.System<qv::Settings>().Save();
+    engine.System<qv::AudioSystem>().CloseAtExit();
+    engine.System<qv::RenderSystem>().SetBackend(nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    std::_Exit(0);
+#endif
+}
+
+} // namespace
 
 // quorvane play (and quorvane with no command): the game in a window, from its title screen; a
 // press there continues through the loader at the level where the player left off. `--level
@@ -70,7 +92,7 @@ int RunPlay(const Args& args) {
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
-    // However play ends, the process ends next: it closes the sound device, with no wait.
+    // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;
         ~CloseAudioAtExit() { engine.System<qv::AudioSystem>().CloseAtExit(); }
@@ -119,5 +141,6 @@ int RunPlay(const Args& args) {
         }
     }
     runner.Run();
+    EndPlay(engine);
     return 0;
 }
