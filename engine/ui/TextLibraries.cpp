@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -141,7 +142,11 @@ void TextLibraries::BeginOpening() {
     ProcessLibraries& process = Process();
     std::lock_guard lock(process.workerMutex);
     if (process.worker.joinable()) return;
-    process.worker = std::thread([&process] { process.OpenEach(); });
+    try {
+        process.worker = std::thread([&process] { process.OpenEach(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first use opens them instead.
+    }
 }
 
 const TextFunctions* TextLibraries::Functions() {
