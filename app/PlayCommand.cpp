@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/AssetsFolder.h"
@@ -76,6 +78,23 @@ int RunPlay(const Args& args) {
         return 2;
     }
 
+    // The content's files and the catalogue are read into plain values on a worker (which sets
+    // more of them reading) while this thread makes the window: SDL's video must start here,
+    // and it takes the longest. They are put in place below, in the same order and with the
+    // same faults logged as ever.
+    GameStart::Options start;
+    start.assets = assets;
+    start.levelFile = level;
+    struct StartFiles {
+        GameContent::Reading content;
+        std::optional<GameStart::Reading> start;
+    };
+    std::future<StartFiles> files = std::async(std::launch::async, [assets, start, game = scene.empty()] {
+        StartFiles read{GameContent::StartReading(assets), std::nullopt};
+        if (game) read.start = GameStart::Read(start);
+        return read;
+    });
+
     // The title's music and the effects are synthesised once its first frame is on screen (see
     // AfterFirstFrame below).
     qv::SynthesisGate::Hold();
@@ -91,7 +110,8 @@ int RunPlay(const Args& args) {
     qv::TextLibraries::BeginOpening();
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
-    if (!GameContent::Prepare(engine, assets, qv::AudioOutput::Device)) return 2;
+    StartFiles read = files.get();
+    if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::Device)) return 2;
     // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;
@@ -114,11 +134,8 @@ int RunPlay(const Args& args) {
             return 2;
         }
     } else {
-        GameStart::Options start;
-        start.assets = assets;
-        start.levelFile = level;
         std::string levelScene, error;
-        if (!GameStart::Prepare(engine, start, catalogue, levelScene, error)) {
+        if (!GameStart::Prepare(engine, start, std::move(*read.start), catalogue, levelScene, error)) {
             qv::Log::Error("quorvane: " + error);
             return 2;
         }

@@ -26,23 +26,33 @@
 #include "game/level/LevelMenuComponents.h"
 #include "game/progress/ProgressComponents.h"
 
-bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, qv::AudioOutput audio) {
-    // The sound effects, the music and the translations are read on workers while this thread
-    // loads the sprites and the components: reading touches nothing else, and what was read is
-    // added (and any fault logged) here, in the same order as ever.
-    auto read = [assetsFolder](bool (qv::AudioContent::*half)(const std::string&)) {
+GameContent::Reading GameContent::StartReading(const std::string& assetsFolder) {
+    auto readAudio = [assetsFolder](bool (qv::AudioContent::*half)(const std::string&)) {
         return std::async(std::launch::async, [assetsFolder, half] {
             qv::AudioContent content;
             (content.*half)(assetsFolder);
             return content;
         });
     };
-    std::future<qv::AudioContent> soundFiles = read(&qv::AudioContent::LoadSounds);
-    std::future<qv::AudioContent> musicFiles = read(&qv::AudioContent::LoadMusic);
-    std::future<LanguageManager::Translations> translations =
+    Reading reading;
+    reading.assetsFolder = assetsFolder;
+    reading.sounds = readAudio(&qv::AudioContent::LoadSounds);
+    reading.music = readAudio(&qv::AudioContent::LoadMusic);
+    reading.translations =
         std::async(std::launch::async, [assetsFolder] { return LanguageManager::Read(assetsFolder); });
+    reading.sprites = qv::SpriteAtlas::ReadFolder(qv::RenderContent::SpriteFolder(assetsFolder));
+    return reading;
+}
+
+bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, qv::AudioOutput audio) {
+    return Prepare(engine, StartReading(assetsFolder), audio);
+}
+
+bool GameContent::Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput audio) {
+    // Whatever was read is added (and any fault logged) here, on this thread, in the same order
+    // as ever: the workers only read files into values of their own.
     auto& sound = engine.System<qv::AudioSystem>(audio);
-    bool ok = qv::RenderContent::Prepare(engine, assetsFolder);
+    bool ok = qv::RenderContent::Prepare(engine, reading.assetsFolder, std::move(reading.sprites));
     auto& registry = engine.System<qv::ComponentRegistry>();
     qv::AnimationContent::RegisterComponents(registry);
     qv::RegisterAudioComponents(registry, sound.clips());
@@ -50,12 +60,12 @@ bool GameContent::Prepare(qv::Engine& engine, const std::string& assetsFolder, q
     qv::PhysicsContent::RegisterComponents(registry);
     RegisterGameComponents(registry);
     std::vector<std::string> translationFaults;
-    if (!LanguageManager::Install(translations.get(), translationFaults)) {
+    if (!LanguageManager::Install(reading.translations.get(), translationFaults)) {
         for (const std::string& fault : translationFaults) qv::Log::Error(fault);
         ok = false;
     }
-    const bool soundsAdded = sound.clips().AddContent(soundFiles.get());
-    const bool musicAdded = sound.clips().AddContent(musicFiles.get());
+    const bool soundsAdded = sound.clips().AddContent(reading.sounds.get());
+    const bool musicAdded = sound.clips().AddContent(reading.music.get());
     // Where the effects are heard they are rendered on a worker from here on, so that the first
     // click or placement waits for no synthesis and the start waits for none either (all of
     // them take under a tenth of a second, over long before a player's first click).

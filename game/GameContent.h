@@ -1,8 +1,12 @@
 #pragma once
 
+#include <future>
 #include <string>
 
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/i18n/LanguageManager.h"
 
 namespace qv {
 class ComponentRegistry;
@@ -14,8 +18,25 @@ class Engine;
 // the screenshot command and tests all start through here, so they read content alike.
 class GameContent {
 public:
+    // The content's files read into plain values: the sprite bake, the sound effects, the music
+    // and the translations. Reading touches no engine and no SDL state, so a start may begin it
+    // on a worker before it makes its window; Prepare waits for each part when it adds it.
+    struct Reading {
+        std::string assetsFolder;
+        qv::SpriteFolderRead sprites;
+        std::future<qv::AudioContent> sounds;
+        std::future<qv::AudioContent> music;
+        std::future<LanguageManager::Translations> translations;
+    };
+    // Sets the sounds, the music and the translations being read on workers of their own and
+    // reads the sprite folder on this thread meanwhile.
+    static Reading StartReading(const std::string& assetsFolder);
+
     // False, with the reasons logged, when any content is broken.
     static bool Prepare(qv::Engine& engine, const std::string& assetsFolder,
                         qv::AudioOutput audio = qv::AudioOutput::Silent);
+    // The same with the files read already: what was read is added in the same order, with the
+    // same log lines, as the one above.
+    static bool Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput audio = qv::AudioOutput::Silent);
     static void RegisterGameComponents(qv::ComponentRegistry& registry);
 };

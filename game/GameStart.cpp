@@ -50,44 +50,74 @@ std::string GameStart::FirstLevel(const Catalogue& catalogue) {
     return main->GetNormalLevels().front()->GetSceneName();
 }
 
-bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
-                        std::string& levelScene, std::string& error) {
-    std::string cataloguePath =
-        options.catalogue.empty() ? (options.assets / "catalogue.json").string() : options.catalogue;
-    catalogue = Catalogue::Read(cataloguePath, error);
-    if (!catalogue) return false;
-    App::AddLoaded(catalogue->app);
-    engine.scenes.SetBuildList(BuildOrder(*catalogue));
+namespace {
 
+LevelSceneSource SourceFor(const GameStart::Options& options) {
     LevelSceneSource source;
     for (const std::string& dir : options.levelDirs) source.folders.emplace_back(dir);
     source.folders.push_back(options.assets / "levels");
-    source.Install(engine);
+    return source;
+}
+
+} // namespace
+
+GameStart::Reading GameStart::Read(const Options& options) {
+    Reading read;
+    read.cataloguePath =
+        options.catalogue.empty() ? (options.assets / "catalogue.json").string() : options.catalogue;
+    read.catalogue = Catalogue::Read(read.cataloguePath, read.error);
+    if (!read.catalogue) return read;
 
     // The level is checked before anything is opened, so that a refused file is a clear error.
     if (!options.levelFile.empty()) {
-        std::optional<LevelFile> level = LevelFile::Read(options.levelFile, error);
-        if (!level) return false;
-        levelScene = level->scene;
-        engine.scenes.RegisterScene(levelScene, [level = *level](qv::Scene&) {
+        read.levelFile = LevelFile::Read(options.levelFile, read.error);
+        if (read.levelFile) read.levelScene = read.levelFile->scene;
+        return read;
+    }
+    read.levelScene = options.scene.empty() ? FirstLevel(*read.catalogue) : options.scene;
+    if (read.levelScene.empty()) {
+        read.error = "the catalogue " + read.cataloguePath + " has no main level to start on";
+        return read;
+    }
+    fs::path file = SourceFor(options).FindLevelFile(read.levelScene);
+    if (file.empty()) {
+        read.error = "no level file for the scene '" + read.levelScene + "'";
+        return read;
+    }
+    LevelFile::Read(file.string(), read.error);
+    return read;
+}
+
+bool GameStart::Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
+                        std::string& levelScene, std::string& error) {
+    return Prepare(engine, options, Read(options), catalogue, levelScene, error);
+}
+
+bool GameStart::Prepare(qv::Engine& engine, const Options& options, Reading reading,
+                        std::unique_ptr<Catalogue>& catalogue, std::string& levelScene, std::string& error) {
+    catalogue = std::move(reading.catalogue);
+    if (!catalogue) {
+        error = reading.error;
+        return false;
+    }
+    App::AddLoaded(catalogue->app);
+    engine.scenes.SetBuildList(BuildOrder(*catalogue));
+    SourceFor(options).Install(engine);
+
+    levelScene = reading.levelScene;
+    if (!reading.error.empty()) {
+        error = reading.error;
+        return false;
+    }
+    if (reading.levelFile) {
+        engine.scenes.RegisterScene(levelScene, [level = std::move(*reading.levelFile)](qv::Scene&) {
             std::string buildError;
             if (LevelBuilder::Build(level, BoardTemplates::Default(), buildError)) return true;
             qv::Log::Error(buildError);
             return false;
         });
-        return true;
     }
-    levelScene = options.scene.empty() ? FirstLevel(*catalogue) : options.scene;
-    if (levelScene.empty()) {
-        error = "the catalogue " + cataloguePath + " has no main level to start on";
-        return false;
-    }
-    fs::path file = source.FindLevelFile(levelScene);
-    if (file.empty()) {
-        error = "no level file for the scene '" + levelScene + "'";
-        return false;
-    }
-    return LevelFile::Read(file.string(), error).has_value();
+    return true;
 }
 
 bool GameStart::OpenTitle(qv::Engine& engine, std::string& error) {

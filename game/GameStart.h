@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/board/LevelFile.h"
+#include "game/content/Catalogue.h"
 
 namespace qv {
 class Engine;
 }
-class Catalogue;
 class GameManager;
 
 // How the game is started on a level, the same for the window and the simulator: the catalogue
@@ -35,11 +38,25 @@ public:
         std::string scene;
     };
 
+    // The files a start reads before it touches an engine: the catalogue, and the level to
+    // start on, read and checked. Plain values, so a start may read them on a worker.
+    struct Reading {
+        std::string cataloguePath;
+        std::unique_ptr<Catalogue> catalogue; // none when the catalogue was refused
+        std::string levelScene;
+        std::optional<LevelFile> levelFile;   // the level file asked for, read
+        std::string error;                    // why the catalogue or the level was refused
+    };
+    static Reading Read(const Options& options);
+
     // Reads the catalogue, installs the level scenes and decides the level scene to open. The
     // engine's content must be ready (GameContent::Prepare). False, with `error`, for a refused
     // catalogue or level file, or a scene with no level file.
     static bool Prepare(qv::Engine& engine, const Options& options, std::unique_ptr<Catalogue>& catalogue,
                         std::string& levelScene, std::string& error);
+    // The same with the files read already.
+    static bool Prepare(qv::Engine& engine, const Options& options, Reading reading,
+                        std::unique_ptr<Catalogue>& catalogue, std::string& levelScene, std::string& error);
     // Opens the title screen at once, as a player's start does: a press there goes on through
     // the loader to the stored level, which brings in the game scene.
     static bool OpenTitle(qv::Engine& engine, std::string& error);

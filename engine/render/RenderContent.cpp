@@ -106,9 +106,17 @@ void RenderContent::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<SpriteFrameCycler>("SpriteFrameCycler", ReadSpriteFrameCycler);
 }
 
+std::string RenderContent::SpriteFolder(const std::string& assetsFolder) {
+    return (std::filesystem::path(assetsFolder) / "sprites").string();
+}
+
 bool RenderContent::Prepare(Engine& engine, const std::string& assetsFolder) {
+    return Prepare(engine, assetsFolder, SpriteAtlas::ReadFolder(SpriteFolder(assetsFolder)));
+}
+
+bool RenderContent::Prepare(Engine& engine, const std::string& assetsFolder, SpriteFolderRead sprites) {
     namespace fs = std::filesystem;
-    bool ok = engine.System<SpriteAtlas>().LoadFolder((fs::path(assetsFolder) / "sprites").string());
+    bool ok = engine.System<SpriteAtlas>().AddFolder(std::move(sprites));
     fs::path layers = fs::path(assetsFolder) / "sorting-layers.json";
     if (fs::exists(layers)) ok = engine.System<RenderSystem>().sortingLayers().LoadFromFile(layers.string()) && ok;
     RegisterComponents(engine.System<ComponentRegistry>());

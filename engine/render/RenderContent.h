@@ -6,6 +6,7 @@ namespace qv {
 
 class ComponentRegistry;
 class Engine;
+struct SpriteFolderRead;
 
 // Makes the render module usable from content: registers its components (SpriteRenderer,
 // Camera, ParticleSystem, ScreenTransition, SpriteFrameCycler) and the sprite asset resolver,
@@ -18,6 +19,9 @@ public:
     // components and lets the scene manager load ASSETS/scenes/NAME.json. False, logged, when
     // any of that content is broken.
     static bool Prepare(Engine& engine, const std::string& assetsFolder);
+    // The same with the sprite folder read already (SpriteAtlas::ReadFolder of ASSETS/sprites).
+    static bool Prepare(Engine& engine, const std::string& assetsFolder, SpriteFolderRead sprites);
+    static std::string SpriteFolder(const std::string& assetsFolder);
 };
 
 } // namespace qv

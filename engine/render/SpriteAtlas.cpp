@@ -77,18 +77,32 @@ const std::shared_ptr<const Image>& SilhouettePage::Get() const {
 
 SpriteAtlas& SpriteAtlas::Current() { return Engine::Current().System<SpriteAtlas>(); }
 
-bool SpriteAtlas::LoadFolder(const std::string& folder) {
+bool SpriteAtlas::LoadFolder(const std::string& folder) { return AddFolder(ReadFolder(folder)); }
+
+SpriteFolderRead SpriteAtlas::ReadFolder(const std::string& folder) {
+    SpriteFolderRead read;
+    read.folder = folder;
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        Log::Error(folder + ": no such sprite folder");
-        return false;
-    }
+    read.exists = std::filesystem::is_directory(folder, error);
+    if (!read.exists) return read;
     for (const std::string& path : SpriteBake::SearchPaths(folder)) {
         PackedAtlas packed;
-        if (SpriteBake::Read(path, folder, packed)) return AddPacked(std::move(packed));
+        if (SpriteBake::Read(path, folder, packed)) {
+            read.baked = std::move(packed);
+            break;
+        }
     }
+    return read;
+}
+
+bool SpriteAtlas::AddFolder(SpriteFolderRead read) {
+    if (!read.exists) {
+        Log::Error(read.folder + ": no such sprite folder");
+        return false;
+    }
+    if (read.baked) return AddPacked(std::move(*read.baked));
     std::vector<PixelMap> maps;
-    bool ok = ReadSources(folder, maps);
+    bool ok = ReadSources(read.folder, maps);
     ok = AddPixelMaps(std::move(maps)) && ok;
     Bake();
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,15 @@
 #include "engine/render/SpriteBake.h"
 
 namespace qv {
+
+// What a start finds of a sprite folder before anything is added to an atlas: whether the
+// folder exists and, when the build's bake of it still matches its sources, the bake's atlas.
+// Reading it touches no engine state, so it may be done on any thread.
+struct SpriteFolderRead {
+    std::string folder;
+    bool exists = false;
+    std::optional<PackedAtlas> baked;
+};
 
 // Every sprite of the game, baked at start into one atlas image (and its flash silhouette, made
 // when first needed). Once baked, the atlas holds the pixels only once: an added pixel map's
@@ -30,6 +40,11 @@ public:
     // The atlas comes packed from the build's bake of the folder (SpriteBake) when it was made
     // from these very sources, else from the text.
     bool LoadFolder(const std::string& folder);
+    // LoadFolder in two halves: the read, on any thread, and the adding to this atlas (with
+    // every refusal logged, as LoadFolder logs them). Without a bake that matches, the adding
+    // reads and bakes the text sources itself.
+    static SpriteFolderRead ReadFolder(const std::string& folder);
+    bool AddFolder(SpriteFolderRead read);
     // Parses the palette and pixel maps of a sprite folder, in load order, logging refusals;
     // false when any file is refused (the good files' maps are still in `maps`).
     static bool ReadSources(const std::string& folder, std::vector<PixelMap>& maps);

@@ -99,6 +99,36 @@ TEST(PlayCommandTest, ALevelAndASceneTogetherOrARefusedLevelFileAreBadArguments)
     fs::remove_all(mine);
 }
 
+// A start reads the sprites, sounds, music, translations and the catalogue on workers while it
+// makes the window: a broken or missing one still fails the start, named in the log.
+TEST(PlayCommandTest, ABrokenFileReadBesideTheWindowFailsTheStartAndIsNamed) {
+    struct Case {
+        const char* file; // under the assets folder: written with `text`, or removed
+        const char* text;
+        bool remove;
+        const char* logged;
+    } cases[] = {
+        {"sprites/crystals.px", "sprite broken\nsize 2 2\nframe\nAA\n", false, "crystals.px:"},
+        {"sprites", "", true, "no such sprite folder"},
+        {"catalogue.json", "{ not a catalogue", false, "catalogue.json"},
+        {"sounds/btnClick.json", "{ not a sound", false, "btnClick.json"},
+        {"i18n/de.json", "{ not a translation", false, "de.json"},
+    };
+    fs::path data = Scratch("broken-data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path assets = Scratch("broken-assets");
+        fs::copy(QUORVANE_ASSETS, assets, fs::copy_options::recursive);
+        if (c.remove) fs::remove_all(assets / c.file);
+        else std::ofstream(assets / c.file, std::ios::trunc) << c.text;
+        Result r = Play({"--assets", assets.string(), "--data-dir", data.string(), "--quit-after", "5"});
+        EXPECT_EQ(r.status, 2) << r.log;
+        EXPECT_NE(r.log.find(c.logged), std::string::npos) << r.log;
+        fs::remove_all(assets);
+    }
+    fs::remove_all(data);
+}
+
 // The command line as a user meets it before any window opens.
 Result RunQuorvane(const std::string& environment, const std::vector<std::string>& args) {
     std::string command = environment + " " + Quote(QUORVANE_BINARY);
