@@ -12,6 +12,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCapture.h"
+#include "engine/ui/TextLibraries.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
@@ -130,6 +131,8 @@ int RunScreenshot(const Args& args) {
         std::fputs("quorvane screenshot: --actions needs --with-game\n", stderr);
         return 2;
     }
+    // The text libraries open on a worker while the content is read.
+    qv::TextLibraries::BeginOpening();
     // With --actions the simulator makes its own fresh folder.
     std::optional<FreshDataFolder> fresh;
     if (dataDir.empty() && actions.empty()) {

@@ -87,10 +87,18 @@ SpriteFolderRead SpriteAtlas::ReadFolder(const std::string& folder) {
     if (!read.exists) return read;
     for (const std::string& path : SpriteBake::SearchPaths(folder)) {
         PackedAtlas packed;
-        if (SpriteBake::Read(path, folder, packed)) {
+        if (!SpriteBake::Read(path, folder, packed)) continue;
+        // Indexing the sprites into an empty atlas logs nothing unless a name is taken twice.
+        std::unordered_set<std::string> names;
+        bool unique = true;
+        for (const PackedAtlas::Map& entry : packed.maps) unique = names.insert(entry.map.name).second && unique;
+        if (unique) {
+            read.indexed = std::make_unique<SpriteAtlas>();
+            read.indexed->AddPacked(std::move(packed));
+        } else {
             read.baked = std::move(packed);
-            break;
         }
+        break;
     }
     return read;
 }
@@ -99,6 +107,17 @@ bool SpriteAtlas::AddFolder(SpriteFolderRead read) {
     if (!read.exists) {
         Log::Error(read.folder + ": no such sprite folder");
         return false;
+    }
+    if (read.indexed) {
+        if (!sources_.empty() || !sprites_.empty()) return AddPacked(read.indexed->Packed());
+        // An empty atlas takes the index as it is: the sprites keep their addresses.
+        sources_ = std::move(read.indexed->sources_);
+        sourceNames_ = std::move(read.indexed->sourceNames_);
+        sprites_ = std::move(read.indexed->sprites_);
+        byName_ = std::move(read.indexed->byName_);
+        frames_ = std::move(read.indexed->frames_);
+        image_ = std::move(read.indexed->image_);
+        return true;
     }
     if (read.baked) return AddPacked(std::move(*read.baked));
     std::vector<PixelMap> maps;

@@ -16,14 +16,7 @@
 
 namespace qv {
 
-// What a start finds of a sprite folder before anything is added to an atlas: whether the
-// folder exists and, when the build's bake of it still matches its sources, the bake's atlas.
-// Reading it touches no engine state, so it may be done on any thread.
-struct SpriteFolderRead {
-    std::string folder;
-    bool exists = false;
-    std::optional<PackedAtlas> baked;
-};
+struct SpriteFolderRead;
 
 // Every sprite of the game, baked at start into one atlas image (and its flash silhouette, made
 // when first needed). Once baked, the atlas holds the pixels only once: an added pixel map's
@@ -78,6 +71,18 @@ private:
 
     void TakeBackFrames();
     void LetGoOfFrames();
+};
+
+// What a start finds of a sprite folder before anything is added to the engine's atlas: whether
+// the folder exists and, when the build's bake of it still matches its sources, its sprites
+// already indexed by name in an atlas of their own (or, when the bake names a sprite twice, the
+// bake as read, so that adding it logs that). Reading it touches no engine state, so it may be
+// done on any thread.
+struct SpriteFolderRead {
+    std::string folder;
+    bool exists = false;
+    std::unique_ptr<SpriteAtlas> indexed;
+    std::optional<PackedAtlas> baked;
 };
 
 } // namespace qv

@@ -62,6 +62,12 @@ TEST(SpriteBake, TheBuildsBakeIsCurrentAndGivesTheAtlasOfTheText) {
     SpriteAtlas loaded;
     ASSERT_TRUE(loaded.LoadFolder(folder));
     ExpectSameAtlas(loaded, fromText);
+    for (const std::string& name : mapNames) {
+        std::vector<std::string> start, text;
+        for (const Sprite* frame : loaded.FindFrames(name)) start.push_back(frame->name);
+        for (const Sprite* frame : fromText.FindFrames(name)) text.push_back(frame->name);
+        EXPECT_EQ(start, text) << "the frames of " << name << " at a start";
+    }
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -230,6 +236,23 @@ TEST(SpriteBake, ABakeAddedToSpritesOfTheAtlasIsPackedWithThem) {
     const Sprite& white = *atlas.Find("dot");
     EXPECT_EQ(white.texture->GetPixel(white.rect.x, white.rect.y), Color::white());
     EXPECT_FALSE(atlas.AddPacked(made.Packed())) << "a name defined twice is refused";
+
+    // The same through a start's load of the folder with its bake in it.
+    for (const char* file : {"palette.pal", "gem.px"}) AgeFile(sprites / file);
+    std::string error;
+    ASSERT_TRUE(SpriteBake::Write(sprites / "sprites.baked", sprites.path(), made.Packed(), error)) << error;
+    Engine engine{EngineOptions{.logToStderr = false}};
+    SpriteAtlas loaded;
+    ASSERT_TRUE(loaded.AddPixelMaps({dot}));
+    loaded.Bake();
+    const Sprite* dotBefore = loaded.Find("dot");
+    ASSERT_TRUE(loaded.LoadFolder(sprites.path()));
+    EXPECT_EQ(loaded.Find("dot"), dotBefore) << "sprites found before stay valid";
+    ASSERT_EQ(loaded.FindFrames("blink").size(), 2u);
+    const Sprite& loadedBlue = *loaded.FindFrames("blink")[1];
+    EXPECT_EQ(loadedBlue.texture, loaded.image());
+    EXPECT_EQ(loadedBlue.texture->GetPixel(loadedBlue.rect.x, loadedBlue.rect.y), Color::FromRgba8(0x30, 0x50, 0xe0));
+    EXPECT_FALSE(loaded.LoadFolder(sprites.path())) << "the folder's names are taken already";
 }
 
 } // namespace
