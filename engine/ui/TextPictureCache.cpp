@@ -1,6 +1,5 @@
 #include "engine/ui/TextPictureCache.h"
 
-#include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/TextLibraries.h"
 
 namespace qv {
 namespace {
@@ -45,12 +45,9 @@ std::string Variable(const char* name) {
     return value ? value : "";
 }
 
-// The file holding this code: the program, or a shared library when the engine is one.
+// The program's own file, whose code lays labels out. Read from /proc rather than asked of the
+// loader, which may be busy opening the text libraries on a worker at that moment.
 std::string CodeFile() {
-    Dl_info info {};
-    if (::dladdr(reinterpret_cast<void*>(&StampOf), &info) && info.dli_fname && info.dli_fname[0] == '/' &&
-        std::strstr(info.dli_fname, ".so"))
-        return info.dli_fname;
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
@@ -413,6 +410,12 @@ bool TextPictureCache::Find(FontLibrary& fonts, std::string_view text, const Tex
 void TextPictureCache::Store(FontLibrary& fonts, std::string_view text, const TextSettings& settings,
                              const TextLayout& layout, const Image& image) {
     if (path_.empty() || !collecting_ || !fonts.ready() || image.empty()) return;
+    // A label drawn without its text libraries or without one of its fonts (drawn as nothing,
+    // with an error in the log) is not kept: the next start tries again.
+    if (!TextLibraries::Functions()) return;
+    for (const TextLine& line : layout.lines)
+        for (const GlyphRun& run : line.runs)
+            if (!fonts.Font(run.face, run.style.size)) return;
     // The faces a layout may depend on: each face it draws with and every role looked at before
     // it. A face found beyond the roles has no id that holds in another run.
     int lastFace = 0;

@@ -55,7 +55,8 @@ public:
     // The label kept for this text and these settings when it still holds; asks `fonts` only
     // for the faces' files (which the font lookups answer), never for a font.
     bool Find(FontLibrary& fonts, std::string_view text, const TextSettings& settings, Picture& out);
-    // Keeps a label just laid out by `fonts`, while the run is still collecting.
+    // Keeps a label just laid out by `fonts`, while the run is still collecting, unless its text
+    // libraries or one of its fonts could not be opened.
     void Store(FontLibrary& fonts, std::string_view text, const TextSettings& settings, const TextLayout& layout,
                const Image& image);
     // Writes the file now when it has something new (the end of the collecting time, or the

@@ -124,4 +124,27 @@ TEST(MissingTextLibraryTest, PlayGoesOnWithAnyLibraryMissing) {
     }
 }
 
+// A label drawn as nothing because a library is missing is not kept with the labels of the
+// start: the next start, under the same library path, tries again and says again what is missing.
+TEST(MissingTextLibraryTest, ALabelDrawnWithoutItsLibrariesIsNotKept) {
+    qv::test::TempFolder folder("quorvane-textlibs-kept");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string data = folder / "data";
+    fs::create_directories(data);
+    const std::vector<std::string> shot = {"screenshot", "--scene", "TITLE", "--frames", "1",
+                                           "--out", folder / "shot.png", "--data-dir", data};
+    // A normal start first keeps the font lookups, so the faces are known without fontconfig.
+    ASSERT_EQ(RunGame("", shot).status, 0);
+    ASSERT_TRUE(fs::exists(data + "/font-lookups.txt"));
+    for (const std::string library : kLibraries) {
+        SCOPED_TRACE(library);
+        BrokenLibrary broken(folder, library);
+        for (int start = 0; start < 2; ++start) {
+            Result r = RunGame(broken.path, shot);
+            EXPECT_EQ(r.status, 0) << r.log;
+            ExpectOneErrorNaming(r, library, broken.path);
+        }
+    }
+}
+
 } // namespace
