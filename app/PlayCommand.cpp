@@ -16,6 +16,7 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/TextLibraries.h"
 #include "game/i18n/DeviceLocale.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
@@ -102,6 +103,11 @@ int RunPlay(const Args& args) {
     DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
+    // The text libraries open on a worker while the content is read and the title is built; the
+    // first label waits for them if they are not open by then. Not before the window: SDL opens
+    // libraries of its own as it starts, and while one thread opens a library every other
+    // thread's opening, and every new thread, waits for it.
+    qv::TextLibraries::BeginOpening();
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     StartFiles read = files.get();

@@ -9,6 +9,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCapture.h"
+#include "engine/ui/TextLibraries.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
 #include "game/content/Catalogue.h"
@@ -104,6 +105,8 @@ int RunScreenshot(const Args& args) {
         std::fputs("quorvane screenshot: --actions needs --with-game\n", stderr);
         return 2;
     }
+    // The text libraries open on a worker while the content is read.
+    qv::TextLibraries::BeginOpening();
     qv::Image picture;
     std::unique_ptr<Catalogue> catalogue;
     if (!actions.empty()) {

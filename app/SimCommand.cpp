@@ -5,6 +5,7 @@
 #include "app/AssetsFolder.h"
 #include "app/Commands.h"
 #include "engine/core/Application.h"
+#include "engine/ui/TextLibraries.h"
 #include "game/sim/Simulator.h"
 
 namespace {
@@ -102,5 +103,7 @@ int RunSim(const Args& args) {
         std::fputs("quorvane sim needs exactly one of --level FILE and --scene NAME\n", stderr);
         return 2;
     }
+    // The text libraries open on a worker while the content is read.
+    qv::TextLibraries::BeginOpening();
     return Simulator::Run(options, std::cout, std::cerr);
 }

@@ -1,14 +1,18 @@
 #include "engine/ui/BidiParagraph.h"
 
-#include <fribidi/fribidi.h>
-
 #include <algorithm>
+
+#include "engine/ui/TextLibraries.h"
 
 namespace qv {
 
 BidiParagraph::BidiParagraph(std::u32string_view logical)
     : logical_(logical), shaped_(logical), levels_(logical.size(), 0), types_(logical.size(), 0) {
     if (logical.empty()) return;
+    // Without FriBidi the text stays as it is, left to right (its absence is logged where text
+    // is drawn).
+    const FribidiFunctions* fribidi = TextLibraries::Fribidi();
+    if (!fribidi) return;
     auto length = static_cast<FriBidiStrIndex>(logical.size());
     std::vector<FriBidiChar> chars(logical.begin(), logical.end());
     std::vector<FriBidiCharType> types(logical.size());
@@ -17,16 +21,16 @@ BidiParagraph::BidiParagraph(std::u32string_view logical)
     std::vector<FriBidiJoiningType> joining(logical.size());
     std::vector<FriBidiArabicProp> arabic(logical.size());
 
-    fribidi_get_bidi_types(chars.data(), length, types.data());
-    fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+    fribidi->get_bidi_types(chars.data(), length, types.data());
+    fribidi->get_bracket_types(chars.data(), length, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+    if (!fribidi->get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
                                              levels.data()))
         return;
-    fribidi_get_joining_types(chars.data(), length, joining.data());
+    fribidi->get_joining_types(chars.data(), length, joining.data());
     std::copy(joining.begin(), joining.end(), arabic.begin());
-    fribidi_join_arabic(types.data(), length, levels.data(), arabic.data());
-    fribidi_shape_arabic(FRIBIDI_FLAGS_ARABIC, levels.data(), length, arabic.data(), chars.data());
+    fribidi->join_arabic(types.data(), length, levels.data(), arabic.data());
+    fribidi->shape_arabic(FRIBIDI_FLAGS_ARABIC, levels.data(), length, arabic.data(), chars.data());
 
     shaped_.assign(chars.begin(), chars.end());
     levels_.assign(levels.begin(), levels.end());
@@ -85,7 +89,8 @@ char32_t BidiParagraph::DrawnChar(size_t index) const {
     char32_t c = shaped_[index];
     if (IsRightToLeftAt(index)) {
         FriBidiChar mirrored = c;
-        if (fribidi_get_mirror_char(c, &mirrored)) return mirrored;
+        const FribidiFunctions* fribidi = TextLibraries::Fribidi();
+        if (fribidi && fribidi->get_mirror_char(c, &mirrored)) return mirrored;
     }
     return c;
 }

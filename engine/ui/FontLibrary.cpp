@@ -1,10 +1,8 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLibraries.h"
 
 namespace qv {
 
@@ -29,13 +27,13 @@ constexpr RoleQuery kRoleQueries[] = {
 };
 
 // The characters of a fontconfig character set, as ranges.
-CharCoverage CoverageOf(FcCharSet* charset) {
+CharCoverage CoverageOf(const FontconfigFunctions& fc, FcCharSet* charset) {
     std::vector<std::pair<char32_t, char32_t>> ranges;
     if (!charset) return {};
     FcChar32 map[FC_CHARSET_MAP_SIZE];
     FcChar32 next = 0;
-    for (FcChar32 base = FcCharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
-         base = FcCharSetNextPage(charset, map, &next))
+    for (FcChar32 base = fc.CharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
+         base = fc.CharSetNextPage(charset, map, &next))
         for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
             for (int bit = 0; map[word] && bit < 32; ++bit) {
                 if (!(map[word] & (1u << bit))) continue;
@@ -51,9 +49,9 @@ std::string QueryOf(const RoleQuery& query) {
     return std::string(query.family) + "; Regular; " + query.language;
 }
 
-std::string StringOf(FcPattern* pattern, const char* object) {
+std::string StringOf(const FontconfigFunctions& fc, FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
+    if (fc.PatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
     return reinterpret_cast<const char*>(value);
 }
 
@@ -70,11 +68,6 @@ std::string FontLibrary::LookupCacheIn(const std::string& dataFolder) {
 }
 
 FontLibrary::FontLibrary(std::string lookupCacheFile) : lookups_(std::move(lookupCacheFile)) {
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
-        return;
-    }
-    ttfStarted_ = true;
     faces_.resize(std::size(kRoleQueries));
     coverage_.resize(std::size(kRoleQueries));
     roleLooked_.resize(std::size(kRoleQueries), false);
@@ -82,15 +75,38 @@ FontLibrary::FontLibrary(std::string lookupCacheFile) : lookups_(std::move(looku
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : openFonts_) TTF_CloseFont(font);
-    if (config_) FcConfigDestroy(config_);
-    if (ttfStarted_) TTF_Quit();
+    for (auto& [key, font] : openFonts_) ttf().CloseFont(font);
+    if (config_) libraries_->fc.ConfigDestroy(config_);
+    if (ttfStarted_) ttf().Quit();
+}
+
+const TextFunctions* FontLibrary::Libraries() const {
+    if (!librariesAsked_) {
+        librariesAsked_ = true;
+        libraries_ = TextLibraries::Functions();
+    }
+    return libraries_;
+}
+
+const TtfFunctions& FontLibrary::ttf() const { return libraries_->ttf; }
+
+bool FontLibrary::StartTtf() {
+    if (ttfAsked_) return ttfStarted_;
+    ttfAsked_ = true;
+    if (!Libraries()) return false;
+    if (ttf().Init() != 0) {
+        Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+        return false;
+    }
+    ttfStarted_ = true;
+    return true;
 }
 
 FcConfig* FontLibrary::Config() const {
     if (configLoaded_) return config_;
     configLoaded_ = true;
-    config_ = FcInitLoadConfigAndFonts();
+    if (!Libraries()) return nullptr;
+    config_ = libraries_->fc.InitLoadConfigAndFonts();
     if (!config_) Log::Error("text: fontconfig found no configuration");
     return config_;
 }
@@ -108,16 +124,17 @@ bool FontLibrary::FindRole(int faceId) const {
         return true;
     }
     if (!Config()) return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
-    FcLangSet* languages = FcLangSetCreate();
-    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(query.language));
-    FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcLangSetDestroy(languages);
+    const FontconfigFunctions& fc = libraries_->fc;
+    FcPattern* pattern = fc.PatternCreate();
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.family));
+    fc.PatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
+    FcLangSet* languages = fc.LangSetCreate();
+    fc.LangSetAdd(languages, reinterpret_cast<const FcChar8*>(query.language));
+    fc.PatternAddLangSet(pattern, FC_LANG, languages);
+    fc.LangSetDestroy(languages);
     Matched found;
     bool ok = FindMatch(pattern, query.shapingScript, found);
-    FcPatternDestroy(pattern);
+    fc.PatternDestroy(pattern);
     if (!ok) {
         Log::Error(std::string("text: no font for ") + query.family);
         return false;
@@ -132,19 +149,20 @@ bool FontLibrary::FindRole(int faceId) const {
 // nothing.
 bool FontLibrary::FindMatch(FcPattern* pattern, const std::string& shapingScript, Matched& out) const {
     if (!Config()) return false;
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    const FontconfigFunctions& fc = libraries_->fc;
+    fc.ConfigSubstitute(config_, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
+    FcPattern* match = fc.FontMatch(config_, pattern, &result);
     if (!match) return false;
-    out.face.file = StringOf(match, FC_FILE);
-    out.face.family = StringOf(match, FC_FAMILY);
-    FcPatternGetInteger(match, FC_INDEX, 0, &out.face.index);
+    out.face.file = StringOf(fc, match, FC_FILE);
+    out.face.family = StringOf(fc, match, FC_FAMILY);
+    fc.PatternGetInteger(match, FC_INDEX, 0, &out.face.index);
     out.face.shapingScript = shapingScript;
     FcCharSet* charset = nullptr;
-    FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
-    out.coverage = CoverageOf(charset);
-    FcPatternDestroy(match);
+    fc.PatternGetCharSet(match, FC_CHARSET, 0, &charset);
+    out.coverage = CoverageOf(fc, charset);
+    fc.PatternDestroy(match);
     return !out.face.file.empty();
 }
 
@@ -180,35 +198,37 @@ int FontLibrary::FaceFor(char32_t codepoint, int preferred) {
 int FontLibrary::FindFallbackFace(char32_t codepoint) {
     for (size_t i = std::size(kRoleQueries); i < faces_.size(); ++i)
         if (Covers(static_cast<int>(i), codepoint)) return static_cast<int>(i);
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, codepoint);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcCharSetDestroy(wanted);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (!Config()) return -1;
+    const FontconfigFunctions& fc = libraries_->fc;
+    FcPattern* pattern = fc.PatternCreate();
+    FcCharSet* wanted = fc.CharSetCreate();
+    fc.CharSetAddChar(wanted, codepoint);
+    fc.PatternAddCharSet(pattern, FC_CHARSET, wanted);
+    fc.CharSetDestroy(wanted);
+    fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
     int id = AddMatchedFace(pattern, "");
-    FcPatternDestroy(pattern);
+    fc.PatternDestroy(pattern);
     if (id >= 0 && !Covers(id, codepoint)) return -1;
     return id;
 }
 
 TTF_Font* FontLibrary::Font(int faceId, int pixelSize) {
     if (!ready_ || faceId < 0 || static_cast<size_t>(faceId) >= faces_.size() || pixelSize <= 0 ||
-        !FindRole(faceId))
+        !FindRole(faceId) || !StartTtf())
         return nullptr;
     auto key = std::make_pair(faceId, pixelSize);
     auto open = openFonts_.find(key);
     if (open != openFonts_.end()) return open->second;
     const FontFace& f = faces_[static_cast<size_t>(faceId)];
-    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    TTF_Font* font = ttf().OpenFontIndex(f.file.c_str(), pixelSize, f.index);
     if (!font) {
         Log::Error("text: cannot open " + f.file + ": " + TTF_GetError());
         return nullptr;
     }
     // Arabic arrives already shaped and in visual order, so every face draws left to right;
     // Devanagari still needs HarfBuzz's reordering of vowel signs and conjuncts.
-    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-    if (!f.shapingScript.empty()) TTF_SetFontScriptName(font, f.shapingScript.c_str());
+    ttf().SetFontDirection(font, TTF_DIRECTION_LTR);
+    if (!f.shapingScript.empty()) ttf().SetFontScriptName(font, f.shapingScript.c_str());
     openFonts_[key] = font;
     return font;
 }

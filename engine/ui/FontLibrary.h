@@ -16,6 +16,9 @@ struct _FcPattern;
 
 namespace qv {
 
+struct TextFunctions;
+struct TtfFunctions;
+
 // The font each writing system is drawn with first. Latin and Cyrillic share one face; the
 // four CJK roles are faces of one collection.
 enum class FontRole { Sans, Arabic, Devanagari, Japanese, Korean, ChineseSimplified,
@@ -36,7 +39,8 @@ struct FontFace {
 // time a text needs them, since most screens show no other writing system and each look-up
 // costs a start a millisecond or so. The roles' answers are kept in a lookup cache file (see
 // FontLookupCache) when one is given: a start whose answers still hold loads no fontconfig
-// configuration at all until a text needs a face beyond them.
+// configuration at all until a text needs a face beyond them. The text libraries
+// (TextLibraries) are first asked for when a font is opened or fontconfig is needed.
 class FontLibrary : public EngineSystem {
 public:
     // `lookupCacheFile`: where the roles' answers are kept; empty for none.
@@ -65,6 +69,8 @@ public:
 
     // The face opened at a pixel size (SDL_ttf's point size at 72 dpi), or none on failure.
     TTF_Font* Font(int faceId, int pixelSize);
+    // SDL_ttf's functions, for the fonts Font() gave.
+    const TtfFunctions& ttf() const;
 
     void OnFrame(FramePhase, const TimeState&) override {}
 
@@ -73,6 +79,10 @@ private:
         FontFace face;
         CharCoverage coverage;
     };
+    // The text libraries, asked for the first time they are needed; none when they are missing.
+    const TextFunctions* Libraries() const;
+    // SDL_ttf started the first time a font is opened; false when it cannot be.
+    bool StartTtf();
     // fontconfig's configuration, loaded the first time a lookup needs it; none when it fails.
     _FcConfig* Config() const;
     // Looks up a role's face the first time it is asked for; false when it has none.
@@ -82,6 +92,9 @@ private:
     int AddMatchedFace(_FcPattern* pattern, const std::string& shapingScript);
 
     bool ready_ = false;
+    mutable bool librariesAsked_ = false;
+    mutable const TextFunctions* libraries_ = nullptr;
+    bool ttfAsked_ = false;
     bool ttfStarted_ = false;
     mutable bool configLoaded_ = false;
     mutable _FcConfig* config_ = nullptr;

@@ -1,11 +1,10 @@
 #include "engine/ui/TextLayouter.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 
 #include "engine/ui/FontChooser.h"
 #include "engine/ui/Script.h"
+#include "engine/ui/TextLibraries.h"
 #include "engine/ui/Utf8.h"
 
 namespace qv {
@@ -150,7 +149,7 @@ int TextLayouter::Measure(int face, int pixelSize, std::u32string_view text) {
     if (!font) return 0;
     int width = 0;
     int height = 0;
-    if (TTF_SizeUTF8(font, EncodeUtf8(text).c_str(), &width, &height) != 0) return 0;
+    if (fonts_.ttf().SizeUTF8(font, EncodeUtf8(text).c_str(), &width, &height) != 0) return 0;
     return width;
 }
 
@@ -175,8 +174,9 @@ TextLine TextLayouter::BuildLine(const Paragraph& paragraph, size_t start, size_
     int descent = 0;
     auto takeMetrics = [&](TTF_Font* font) {
         if (!font) return;
-        ascent = std::max(ascent, TTF_FontAscent(font));
-        descent = std::max(descent, TTF_FontLineSkip(font) - TTF_FontAscent(font));
+        const TtfFunctions& ttf = fonts_.ttf();
+        ascent = std::max(ascent, ttf.FontAscent(font));
+        descent = std::max(descent, ttf.FontLineSkip(font) - ttf.FontAscent(font));
     };
     if (line.runs.empty()) takeMetrics(fonts_.Font(fonts_.FaceOf(FontRole::Sans), basePixelSize));
     int x = 0;
@@ -186,14 +186,14 @@ TextLine TextLayouter::BuildLine(const Paragraph& paragraph, size_t start, size_
         x += run.width;
         TTF_Font* font = fonts_.Font(run.face, run.style.size);
         takeMetrics(font);
-        if (font) run.height = TTF_FontHeight(font);
+        if (font) run.height = fonts_.ttf().FontHeight(font);
     }
     line.width = x;
     line.baseline = ascent;
     line.height = ascent + descent;
     for (GlyphRun& run : line.runs) {
         TTF_Font* font = fonts_.Font(run.face, run.style.size);
-        run.y = font ? ascent - TTF_FontAscent(font) : 0;
+        run.y = font ? ascent - fonts_.ttf().FontAscent(font) : 0;
     }
     return line;
 }

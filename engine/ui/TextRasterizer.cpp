@@ -1,9 +1,8 @@
 #include "engine/ui/TextRasterizer.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 
+#include "engine/ui/TextLibraries.h"
 #include "engine/ui/Utf8.h"
 
 namespace qv {
@@ -39,7 +38,7 @@ void TextRasterizer::DrawRun(const GlyphRun& run, int left, int top, Image& imag
     TTF_Font* font = fonts_.Font(run.face, run.style.size);
     if (!font || run.text.empty()) return;
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255});
+        fonts_.ttf().RenderUTF8_Blended(font, EncodeUtf8(run.text).c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
