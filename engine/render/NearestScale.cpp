@@ -23,6 +23,13 @@ uint32_t Pixel(const uint8_t* rgba, PixelOrder order) {
     return word;
 }
 
+// The alpha byte of a pixel held as the Image's bytes in a 32-bit word.
+uint32_t ReadAlpha(uint32_t word) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &word, 4);
+    return bytes[3];
+}
+
 } // namespace
 
 bool ScaleNearestInto(const Image& image, PixelRect source, int width, int height, PixelRect window,
@@ -32,7 +39,14 @@ bool ScaleNearestInto(const Image& image, PixelRect source, int width, int heigh
     if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
     std::vector<int> columns = SourceIndices(source.width, width, window.x, window.width);
     std::vector<int> rows = SourceIndices(source.height, height, window.y, window.height);
-    bool opaque = true;
+    // Each source row the window reaches is converted once into `converted`, and the scaled row
+    // gathered from it; every written pixel's bits are ANDed together, so the alpha byte of the
+    // result says whether all of them were opaque.
+    const int firstColumn = columns.front();
+    const int usedColumns = columns.back() - firstColumn + 1;
+    std::vector<uint32_t> converted(static_cast<size_t>(usedColumns));
+    for (int& column : columns) column -= firstColumn;
+    uint32_t all = 0xFFFFFFFFu;
     int previousRow = -1;
     for (int y = 0; y < window.height; ++y) {
         uint32_t* line = out + static_cast<size_t>(y) * pitch;
@@ -41,15 +55,18 @@ bool ScaleNearestInto(const Image& image, PixelRect source, int width, int heigh
             std::memcpy(line, line - pitch, static_cast<size_t>(window.width) * 4);
             continue;
         }
-        const uint8_t* sourceLine = &image.rgba[(static_cast<size_t>(source.y + row) * image.width + source.x) * 4];
+        const uint8_t* sourceLine =
+            &image.rgba[(static_cast<size_t>(source.y + row) * image.width + source.x + firstColumn) * 4];
+        for (int x = 0; x < usedColumns; ++x) converted[static_cast<size_t>(x)] = Pixel(sourceLine + x * 4, order);
         for (int x = 0; x < window.width; ++x) {
-            const uint8_t* pixel = sourceLine + static_cast<size_t>(columns[static_cast<size_t>(x)]) * 4;
-            opaque = opaque && pixel[3] == 255;
-            line[x] = Pixel(pixel, order);
+            const uint32_t pixel = converted[static_cast<size_t>(columns[static_cast<size_t>(x)])];
+            all &= pixel;
+            line[x] = pixel;
         }
         previousRow = row;
     }
-    return opaque;
+    const uint32_t alpha = order == PixelOrder::Argb32 ? all >> 24 : ReadAlpha(all);
+    return alpha == 0xFF;
 }
 
 Image ScaleNearest(const Image& image, PixelRect source, int width, int height, PixelRect window) {

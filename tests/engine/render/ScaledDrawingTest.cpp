@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "RenderTestScene.h"
 #include "engine/render/NearestScale.h"
@@ -68,6 +69,37 @@ TEST(NearestScale, TakesThePixelsSdlTakesWholeAndInAWindow) {
         ASSERT_EQ(ours.height, window.height);
         EXPECT_EQ(ours.rgba, Crop(whole, window).rgba)
             << c.source.width << "x" << c.source.height << " to " << c.width << "x" << c.height;
+    }
+}
+
+// Whether every written pixel is opaque decides whether a picture may be copied without blending:
+// a see-through pixel counts only where the written window or a shrink's sampling reaches it.
+TEST(NearestScale, SaysOpaqueOnlyWhenEveryWrittenPixelIs) {
+    Image image(8, 4);
+    for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = 255;
+    image.rgba[(1 * 8 + 6) * 4 + 3] = 128; // one half see-through pixel at (6, 1)
+    struct Case {
+        PixelRect source;
+        int width, height;
+        PixelRect window;
+        bool opaque;
+    } cases[] = {
+        {{0, 0, 8, 4}, 32, 16, {}, false},             // the whole picture, four times its size
+        {{0, 0, 8, 4}, 32, 16, {0, 0, 24, 16}, true},  // a window that stops short of it
+        {{0, 0, 8, 4}, 32, 16, {24, 4, 4, 4}, false},  // a window of only that pixel
+        {{0, 2, 8, 2}, 16, 4, {}, true},               // a source without it
+        {{0, 0, 8, 4}, 4, 2, {}, true},                // shrunk: the sampling steps over it
+        {{0, 0, 8, 4}, 8, 4, {}, false},               // the same size
+    };
+    for (const Case& c : cases) {
+        PixelRect window = c.window.width > 0 ? c.window : PixelRect{0, 0, c.width, c.height};
+        for (PixelOrder order : {PixelOrder::Rgba, PixelOrder::Argb32}) {
+            std::vector<uint32_t> out(static_cast<size_t>(window.width * window.height));
+            EXPECT_EQ(ScaleNearestInto(image, c.source, c.width, c.height, c.window, out.data(), window.width, order),
+                      c.opaque)
+                << c.source.y << "+" << c.source.height << " to " << c.width << "x" << c.height << " window "
+                << window.x << "," << window.y << " argb " << (order == PixelOrder::Argb32);
+        }
     }
 }
 
