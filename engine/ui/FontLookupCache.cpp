@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ui/CacheFile.h"
+
 namespace qv {
 namespace {
 
@@ -176,17 +178,7 @@ void FontLookupCache::Write() const {
         text += "query " + query + "\nfile " + a.file + "\nindex " + std::to_string(a.index) + "\nfamily " + a.family +
                 "\nstamp " + entry.fileStamp + "\nchars " + a.coverage.Text() + "\nend\n";
     }
-    const std::string part = path_ + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            fs::remove(part, error);
-            return;
-        }
-    }
-    fs::rename(part, path_, error);
-    if (error) fs::remove(part, error);
+    ReplaceCacheFile(path_, text);
 }
 
 } // namespace qv

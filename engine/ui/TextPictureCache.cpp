@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CacheFile.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLibraries.h"
 
@@ -489,17 +490,7 @@ void TextPictureCache::Write() {
         out.Bytes(kept[i]->key);
         out.Bytes(kept[i]->body);
     }
-    const std::string part = path_ + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream file(part, std::ios::binary | std::ios::trunc);
-        file << out.text();
-        if (!file.flush()) {
-            fs::remove(part, error);
-            return;
-        }
-    }
-    fs::rename(part, path_, error);
-    if (error) fs::remove(part, error);
+    ReplaceCacheFile(path_, out.text());
 }
 
 } // namespace qv

@@ -1,0 +1,27 @@
+#include "engine/ui/CacheFile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace qv {
+
+void ReplaceCacheFile(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string part = path + ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out.flush()) {
+            fs::remove(part, error);
+            return;
+        }
+    }
+    fs::rename(part, path, error);
+    if (error) fs::remove(part, error);
+}
+
+} // namespace qv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// Writes a cache file whole or not at all: into a temporary file beside it, then renamed over
+// it, so a reader sees the old file or the new one, never half of one. A failed write leaves the
+// old file and no temporary one; a cache that cannot be written is only a slower next start.
+void ReplaceCacheFile(const std::string& path, const std::string& bytes);
+
+} // namespace qv
