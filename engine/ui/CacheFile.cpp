@@ -1,5 +1,6 @@
 #include "engine/ui/CacheFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,6 +23,14 @@ void ReplaceCacheFile(const std::string& path, const std::string& bytes) {
     }
     fs::rename(part, path, error);
     if (error) fs::remove(part, error);
+}
+
+std::string FileStamp(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return "-";
+    return std::to_string(static_cast<long long>(info.st_size)) + " " +
+           std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
 }
 
 } // namespace qv

@@ -17,15 +17,6 @@ namespace {
 
 constexpr const char* kHeader = "font lookups 1";
 
-// "size seconds.nanoseconds" of a file or folder, "-" when there is none.
-std::string StampOf(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return "-";
-    return std::to_string(static_cast<long long>(info.st_size)) + " " +
-           std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
-           std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
-}
-
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -115,7 +106,7 @@ std::string FontLookupCache::Environment() {
     if (!data.empty()) paths.push_back(data + "/fonts");
     if (!home.empty())
         for (const char* old : {"/.fonts.conf", "/.fonts.conf.d", "/.fontconfig", "/.fonts"}) paths.push_back(home + old);
-    for (const std::string& path : paths) text += "stamp " + path + " " + StampOf(path) + "\n";
+    for (const std::string& path : paths) text += "stamp " + path + " " + FileStamp(path) + "\n";
     return text;
 }
 
@@ -154,7 +145,7 @@ bool FontLookupCache::Find(const std::string& query, Answer& out) const {
     auto found = entries_.find(query);
     if (found == entries_.end()) return false;
     const Entry& entry = found->second;
-    if (!IsRegularFile(entry.answer.file) || StampOf(entry.answer.file) != entry.fileStamp) return false;
+    if (!IsRegularFile(entry.answer.file) || FileStamp(entry.answer.file) != entry.fileStamp) return false;
     out = entry.answer;
     return true;
 }
@@ -163,7 +154,7 @@ void FontLookupCache::Store(const std::string& query, const Answer& answer) {
     if (path_.empty()) return;
     for (const std::string* text : {&query, &answer.file, &answer.family})
         if (text->find('\n') != std::string::npos) return;
-    entries_[query] = Entry{answer, StampOf(answer.file)};
+    entries_[query] = Entry{answer, FileStamp(answer.file)};
     Write();
 }
 

@@ -32,15 +32,6 @@ constexpr int kRoleFaces = static_cast<int>(FontRole::ChineseTraditional) + 1;
 // The text libraries whose files decide a label's layout and pixels, by the start of their names.
 constexpr const char* kLibraries[] = {"libSDL2_ttf-2.0.so", "libfreetype.so", "libharfbuzz.so", "libfribidi.so"};
 
-// "size seconds.nanoseconds" of a file, "-" when there is none.
-std::string StampOf(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return "-";
-    return std::to_string(static_cast<long long>(info.st_size)) + " " +
-           std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
-           std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
-}
-
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -76,11 +67,11 @@ std::vector<std::string> LoadedLibraries() {
 // What every kept label depends on besides its own key and faces, as it is now; empty when a
 // text library is not loaded (labels are then not kept: their files cannot be named).
 std::string EnvironmentNow() {
-    std::string text = "program " + CodeFile() + "\nstamp " + StampOf(CodeFile()) + "\n";
+    std::string text = "program " + CodeFile() + "\nstamp " + FileStamp(CodeFile()) + "\n";
     for (const char* name : {"LD_LIBRARY_PATH", "LD_PRELOAD"}) text += std::string("var ") + name + "=" + Variable(name) + "\n";
     for (const std::string& path : LoadedLibraries()) {
         if (path.empty() || path.find('\n') != std::string::npos) return {};
-        text += "library " + path + "\nstamp " + StampOf(path) + "\n";
+        text += "library " + path + "\nstamp " + FileStamp(path) + "\n";
     }
     return text;
 }
@@ -106,7 +97,7 @@ bool EnvironmentHolds(const std::string& text) {
             path = line.substr(8);
             ++libraries;
         } else if (line.rfind("stamp ", 0) == 0) {
-            if (path.empty() || line.substr(6) != StampOf(path)) return false;
+            if (path.empty() || line.substr(6) != FileStamp(path)) return false;
             path.clear();
         } else if (line.rfind("var ", 0) == 0) {
             const size_t equals = line.find('=');
@@ -392,7 +383,7 @@ bool TextPictureCache::Find(FontLibrary& fonts, std::string_view text, const Tex
         const std::string_view stamp = in.Bytes();
         if (!in.ok() || id < 0 || id >= kRoleFaces || static_cast<size_t>(id) >= fonts.faceCount()) return false;
         const FontFace& face = fonts.face(id);
-        if (face.file != file || face.index != index || StampOf(face.file) != stamp) return false;
+        if (face.file != file || face.index != index || FileStamp(face.file) != stamp) return false;
     }
     Picture picture;
     if (!ReadLayout(in, picture.layout)) return false;
@@ -430,7 +421,7 @@ void TextPictureCache::Store(FontLibrary& fonts, std::string_view text, const Te
         body.I32(id);
         body.Bytes(face.file);
         body.I32(face.index);
-        body.Bytes(StampOf(face.file));
+        body.Bytes(FileStamp(face.file));
     }
     WriteLayout(body, layout);
     body.I32(image.width);
