@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "engine/render/PngFile.h"
+#include "tests/app/SimRun.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,32 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string log; // standard output and error together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = simrun::Logged;
 
 // Runs the game with `libraries` searched first for shared libraries (none: as installed).
 Result RunGame(const std::string& libraries, const std::vector<std::string>& args) {
-    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
-    if (!libraries.empty()) command += "LD_LIBRARY_PATH=" + Quote(libraries) + " ";
-    command += Quote(QUORVANE_BINARY);
-    for (const auto& a : args) command += " " + Quote(a);
-    command += " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
-    int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    std::string environment = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    if (!libraries.empty()) environment += " LD_LIBRARY_PATH=" + simrun::Quote(libraries);
+    return simrun::RunWithLog(environment, args);
 }
 
 std::vector<std::string> ErrorLines(const std::string& log) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/app/SimRun.h"
+
 // `quorvane` with no command plays in a window from the title screen; `--level FILE` starts on the
 // game scene and a level at once, the way the simulator starts them. Run with SDL's dummy video
 // and audio drivers, for a few frames.
@@ -16,29 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string log; // standard output and error together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = simrun::Logged;
 
 Result Play(const std::vector<std::string>& args) {
-    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(QUORVANE_BINARY);
-    for (const auto& a : args) command += " " + Quote(a);
-    command += " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
-    int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return simrun::RunWithLog("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args);
 }
 
 fs::path Scratch(const std::string& name) {
@@ -146,17 +129,7 @@ TEST(PlayCommandTest, ABrokenFileReadBesideTheWindowFailsTheStartAndIsNamed) {
 
 // The command line as a user meets it before any window opens.
 Result RunQuorvane(const std::string& environment, const std::vector<std::string>& args) {
-    std::string command = environment + " " + Quote(QUORVANE_BINARY);
-    for (const auto& a : args) command += " " + Quote(a);
-    command += " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
-    int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return simrun::RunWithLog(environment, args);
 }
 
 TEST(PlayCommandTest, WithNoDisplayTheGameSaysSoAndFails) {

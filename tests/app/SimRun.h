@@ -77,4 +77,26 @@ inline Result Quorvane(const std::string& subcommand, const std::vector<std::str
 
 inline Result Sim(const std::vector<std::string>& args) { return Quorvane("sim", args); }
 
+// What a terminal shows of a run: the exit status and standard output and error together.
+struct Logged {
+    int status = -1;
+    std::string log;
+};
+
+// Runs `environment quorvane args` through the shell (`environment`: variable assignments or a
+// command such as `env -u NAME`, quoted by the caller).
+inline Logged RunWithLog(const std::string& environment, const std::vector<std::string>& args) {
+    std::string command = environment + " " + Quote(QUORVANE_BINARY);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    Logged r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
+    int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
 } // namespace simrun
