@@ -1,7 +1,4 @@
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneCapture.h"
+#include "engine/storage/TemporaryFolder.h"
 #include "engine/ui/TextLibraries.h"
 #include "game/GameContent.h"
 #include "game/GameStart.h"
@@ -51,26 +49,6 @@ int RenderAfterActions(const qv::CaptureRequest& request, const std::string& lev
     return sim.Picture(picture, frames) ? 0 : 1;
 }
 
-// A data folder of the screenshot's own, removed when it is done: a picture is taken from a
-// fresh start and never reads or writes a player's settings, progress or caches.
-class FreshDataFolder {
-public:
-    FreshDataFolder() {
-        std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "quorvane-shot-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~FreshDataFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    FreshDataFolder(const FreshDataFolder&) = delete;
-    FreshDataFolder& operator=(const FreshDataFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 } // namespace
 
@@ -133,10 +111,12 @@ int RunScreenshot(const Args& args) {
     }
     // The text libraries open on a worker while the content is read.
     qv::TextLibraries::BeginOpening();
-    // With --actions the simulator makes its own fresh folder.
-    std::optional<FreshDataFolder> fresh;
+    // Without a data folder a picture is taken from a fresh start in a folder of its own, and
+    // never reads or writes a player's settings, progress or caches. With --actions the
+    // simulator makes its own fresh folder.
+    std::optional<qv::TemporaryFolder> fresh;
     if (dataDir.empty() && actions.empty()) {
-        fresh.emplace();
+        fresh.emplace("quorvane-shot");
         if (fresh->path().empty()) {
             std::fputs("quorvane screenshot: cannot make a temporary data folder\n", stderr);
             return 1;

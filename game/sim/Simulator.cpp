@@ -88,15 +88,6 @@ SDL_GameControllerButton PadButton(const std::string& name) {
     return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
-// A fresh folder under the system's temporary folder, or an empty path.
-fs::path MakeTempFolder() {
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) return {};
-    std::string pattern = (base / "quorvane-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 } // namespace
 
@@ -106,10 +97,6 @@ Simulator::~Simulator() {
     runner_.reset();
     engine_.reset();
     catalogue_.reset();
-    if (!tempDataDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(tempDataDir_, ec);
-    }
 }
 
 GameManager* Simulator::Manager() const {
@@ -119,12 +106,12 @@ GameManager* Simulator::Manager() const {
 bool Simulator::Open(std::string& error) {
     std::string dataDir = options_.dataDir;
     if (dataDir.empty()) {
-        tempDataDir_ = MakeTempFolder();
-        if (tempDataDir_.empty()) {
+        tempDataDir_.emplace("quorvane-sim");
+        if (tempDataDir_->path().empty()) {
             error = "cannot make a temporary data folder";
             return false;
         }
-        dataDir = tempDataDir_.string();
+        dataDir = tempDataDir_->path();
     }
 
     qv::EngineOptions engineOptions;

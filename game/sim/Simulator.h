@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/TemporaryFolder.h"
 #include "game/sim/SimAction.h"
 #include "game/sim/SimOptions.h"
 
@@ -89,7 +91,7 @@ private:
     bool IsWon() const;
 
     SimOptions options_;
-    std::filesystem::path tempDataDir_;
+    std::optional<qv::TemporaryFolder> tempDataDir_; // outlives the engine: removed after it
     std::unique_ptr<qv::Engine> engine_;
     std::unique_ptr<qv::HeadlessRunner> runner_;
     std::unique_ptr<Catalogue> catalogue_;
