@@ -50,6 +50,17 @@ struct ScratchFolder : fs::path {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 };
 
+// Runs a shell command, appending its standard output to `out`; its exit status, -1 when it
+// could not be run or did not exit.
+inline int RunShell(const std::string& command, std::string& out) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int raw = ::pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 inline Result Quorvane(const std::string& subcommand, const std::vector<std::string>& args) {
     static int run = 0;
     fs::path errFile = fs::temp_directory_path() /
@@ -58,12 +69,7 @@ inline Result Quorvane(const std::string& subcommand, const std::vector<std::str
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(errFile.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = RunShell(command, r.out);
     std::ifstream e(errFile);
     r.err.assign(std::istreambuf_iterator<char>(e), {});
     fs::remove(errFile);
@@ -90,12 +96,7 @@ inline Logged RunWithLog(const std::string& environment, const std::vector<std::
     for (const auto& a : args) command += " " + Quote(a);
     command += " 2>&1";
     Logged r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.log.append(buffer, n);
-    int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = RunShell(command, r.log);
     return r;
 }
 
