@@ -46,6 +46,7 @@ void OffscreenBackend::SetClip(Rect rect) { drawer_->SetClip(rect); }
 void OffscreenBackend::Draw(const DrawCommand& command) { drawer_->Draw(command); }
 
 void OffscreenBackend::Present() {
+    drawer_->Finish();
     SDL_RenderPresent(renderer_); // flushes SDL's batched commands onto the surface
     drawer_->EndFrame();
     ++framesPresented_;

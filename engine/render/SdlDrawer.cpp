@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/NearestScale.h"
 
@@ -50,10 +51,17 @@ void SdlDrawer::SetTarget(SDL_Surface* surface) {
 void SdlDrawer::Clear(Color color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
+    pendingClear_ = color;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+}
+
+// SDL clears the whole output whatever the clip, so a clear put off past a SetClip is the same.
+void SdlDrawer::ClearNow() {
+    if (!pendingClear_) return;
+    const Color color = *std::exchange(pendingClear_, std::nullopt);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
     SDL_RenderClear(renderer_);
-    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
 }
 
 void SdlDrawer::SetClip(Rect rect) {
@@ -94,6 +102,7 @@ void SdlDrawer::Draw(const DrawCommand& command) {
 }
 
 void SdlDrawer::DrawSolid(const DrawCommand& command, const SDL_Rect& target) {
+    ClearNow();
     const Color& c = command.color;
     if (command.rotationDegrees == 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -119,6 +128,7 @@ void SdlDrawer::DrawTextured(const std::shared_ptr<const Image>& image, const Dr
             if (DrawScaledOnce(image, region, command, target, tint, blend, flip)) return;
         }
     }
+    ClearNow();
     SDL_Texture* texture = textures_.Get(image);
     if (!texture) return;
     SetModes(texture, tint, blend);
@@ -187,6 +197,11 @@ bool SdlDrawer::CanDrawDirect(const Image& image, PixelRect region, Color tint, 
 void SdlDrawer::DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible) {
     // Within the clip when there is one: a texture scaled once is cut there the same way.
     if (clipped_ && !SDL_IntersectRect(&visible, &clip_, &visible)) return;
+    // An opaque picture over the whole output leaves nothing of the clear to see.
+    if (visible.x == 0 && visible.y == 0 && visible.w == outputWidth_ && visible.h == outputHeight_)
+        pendingClear_.reset();
+    else
+        ClearNow();
     // Quads drawn before are waiting in the renderer's queue: they go onto the surface first.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
@@ -220,6 +235,7 @@ bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelR
         return true;
     }
     if (!scaled.texture) return false;
+    ClearNow();
     // A fully opaque picture covers what lies below whatever the blending: a plain copy.
     bool covers = scaled.opaque && !turned && blend == SDL_BLENDMODE_BLEND && Byte(tint.a) == 255;
     SetModes(scaled.texture, tint, covers ? SDL_BLENDMODE_NONE : blend);

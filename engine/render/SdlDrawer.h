@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Color.h"
@@ -37,9 +38,13 @@ public:
     // pixels, without a screen-sized texture made for a first frame).
     void SetTarget(SDL_Surface* surface);
     bool software() const { return software_; }
+    // Begins a frame on `color`. The clear itself waits for the first draw, which may cover the
+    // whole output and make it needless (a start's first frame, scaled straight onto it).
     void Clear(Color color);
     void SetClip(Rect rect);
     void Draw(const DrawCommand& command);
+    // Draws what the frame still owes (a clear no draw came after) before it is shown.
+    void Finish() { ClearNow(); }
     // Drops textures of images that are gone.
     void EndFrame() {
         textures_.Prune();
@@ -58,6 +63,7 @@ private:
     // Scales the `visible` part of the quad at `target` straight onto the target surface.
     void DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible);
     bool IsOpaque(const Image& image, PixelRect region);
+    void ClearNow();
     // False when the scaled texture is not kept (then the renderer scales).
     bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
                         const DrawCommand& command, const SDL_Rect& target, Color tint,
@@ -87,6 +93,7 @@ private:
     };
     std::unordered_map<RegionKey, bool, RegionKeyHash> opaque_;
     int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear
+    std::optional<Color> pendingClear_;
     std::shared_ptr<Image> white_ = MakeWhitePixel();
 
     static std::shared_ptr<Image> MakeWhitePixel();

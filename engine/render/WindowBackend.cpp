@@ -67,6 +67,7 @@ void WindowBackend::SetClip(Rect rect) { drawer_->SetClip(rect); }
 void WindowBackend::Draw(const DrawCommand& command) { drawer_->Draw(command); }
 
 void WindowBackend::Present() {
+    drawer_->Finish();
     SDL_RenderPresent(renderer_);
     drawer_->EndFrame();
     ++framesPresented_;

@@ -232,6 +232,43 @@ TEST(ScaledOnceDrawing, AnOpaquePictureLooksTheSameOnItsFirstFrameAndAfter) {
     }
 }
 
+// The clear of a frame waits for its first draw: a picture over the whole output drawn straight
+// onto it leaves nothing of the clear to see, and a frame without draws still shows the clear.
+TEST(ScaledOnceDrawing, AFrameCoveredByOnePictureAndAnEmptyFrameLookRight) {
+    TwoWays two;
+    two.width = 320; // the whole output is the picture: no letterbox
+    two.height = 180;
+    auto& scene = two.scene;
+    scene.camera->backgroundColor = Color::FromRgba8(0, 0, 255);
+    PixelMap plain;
+    plain.name = "plain";
+    plain.width = plain.height = 4;
+    plain.pixelsPerUnit = 10;
+    plain.frames.push_back(Image(4, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) plain.frames[0].SetPixel(x, y, Color(x / 4.0f, y / 4.0f, 0.1f));
+    ASSERT_TRUE(scene.atlas().AddPixelMaps({plain}));
+    scene.atlas().Bake();
+    SpriteRenderer* background = scene.AddSprite("plain", scene.atlas().Find("plain"), {});
+    background->transform().SetLocalScale({60, 60, 1});
+    const Image eachDraw = two.Draw(SdlDrawer::Scaling::EachDraw);
+    std::unique_ptr<RenderBackend> window =
+        WindowBackend::Create(WindowOptions{.width = two.width, .height = two.height, .vsync = false});
+    ASSERT_TRUE(window) << "no window under SDL's dummy video driver";
+    RenderBackend& target = *window;
+    scene.render().SetBackend(std::move(window));
+    for (int frame = 1; frame <= 2; ++frame) {
+        scene.render().RenderFrame();
+        EXPECT_EQ(target.ReadPixels().rgba, eachDraw.rgba) << "frame " << frame;
+    }
+    background->gameObject().SetActive(false);
+    scene.render().RenderFrame();
+    const Image empty = target.ReadPixels();
+    for (int y = 0; y < empty.height; y += 30)
+        for (int x = 0; x < empty.width; x += 40)
+            EXPECT_EQ(test::ToRgb8(empty.GetPixel(x, y)).b, 255) << "at " << x << "," << y;
+}
+
 // A quad's size in whole pixels does not change as it moves past the screen's left or top edge.
 TEST(SnapToPixels, KeepsTheSizeOnEitherSideOfZero) {
     struct Case {
