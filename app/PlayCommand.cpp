@@ -126,8 +126,9 @@ int RunPlay(const Args& args) {
     // Synthesising the music's first notes and the effects, and looking for controllers (SDL
     // reads its table of known pads and scans the devices) wait until the title is on screen:
     // the music then begins a frame later, and a pad plugged in before is found then.
-    runner.AfterFirstFrame([] {
+    runner.AfterFirstFrame([&engine] {
         qv::SynthesisGate::Release();
+        GameContent::RenderEffectsAhead(engine);
         qv::ControllerService::Current().Initialize();
     });
     std::unique_ptr<Catalogue> catalogue;

@@ -66,11 +66,12 @@ bool GameContent::Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput a
     }
     const bool soundsAdded = sound.clips().AddContent(reading.sounds.get());
     const bool musicAdded = sound.clips().AddContent(reading.music.get());
-    // Where the effects are heard they are rendered on a worker from here on, so that the first
-    // click or placement waits for no synthesis and the start waits for none either (all of
-    // them take under a tenth of a second, over long before a player's first click).
-    if (!sound.isSilent()) sound.clips().RenderEffectsAhead();
     return soundsAdded && musicAdded && ok;
+}
+
+void GameContent::RenderEffectsAhead(qv::Engine& engine) {
+    auto& sound = engine.System<qv::AudioSystem>();
+    if (!sound.isSilent()) sound.clips().RenderEffectsAhead();
 }
 
 void GameContent::RegisterGameComponents(qv::ComponentRegistry& registry) {

@@ -38,5 +38,10 @@ public:
     // The same with the files read already: what was read is added in the same order, with the
     // same log lines, as the one above.
     static bool Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput audio = qv::AudioOutput::Silent);
+    // Where the effects are heard, renders them on a worker from now on, so that the first click
+    // or placement waits for no synthesis (all of them take under a tenth of a second of one
+    // core, over long before a player's first click). A start calls it once its first frame is
+    // on screen: a thread begun earlier waits for every library the start is still opening.
+    static void RenderEffectsAhead(qv::Engine& engine);
     static void RegisterGameComponents(qv::ComponentRegistry& registry);
 };

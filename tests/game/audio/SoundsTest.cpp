@@ -340,9 +340,9 @@ TEST_F(SoundsTest, WithNoPlayerEveryOperationIsQuiet) {
     EXPECT_TRUE(Sounds::IsMusicOn());
 }
 
-// Where the effects are heard, the game renders every one of them on a worker once its content
-// is ready: each is made without anything asking for it, and a source then plays the very
-// samples the synthesiser gives.
+// Where the effects are heard, the game renders every one of them on a worker once asked (play
+// asks when its first frame is on screen): each is made without anything asking for it, and a
+// source then plays the very samples the synthesiser gives.
 TEST(SoundsAheadTest, WhereHeardEveryEffectIsRenderedAheadOnAWorker) {
     const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
     std::string kept = oldDriver ? oldDriver : "";
@@ -355,6 +355,7 @@ TEST(SoundsAheadTest, WhereHeardEveryEffectIsRenderedAheadOnAWorker) {
         ASSERT_TRUE(GameContent::Prepare(*engine, QUORVANE_ASSETS, qv::AudioOutput::Device));
         auto& audio = engine->System<qv::AudioSystem>();
         ASSERT_FALSE(audio.isSilent());
+        GameContent::RenderEffectsAhead(*engine);
         qv::AudioContent content;
         ASSERT_TRUE(content.Load(QUORVANE_ASSETS));
         ASSERT_FALSE(content.sounds.empty());
