@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -9,6 +8,7 @@
 #include "app/Commands.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SynthesisGate.h"
+#include "engine/core/BackgroundTask.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
@@ -92,7 +92,7 @@ int RunPlay(const Args& args) {
         GameContent::Reading content;
         std::optional<GameStart::Reading> start;
     };
-    std::future<StartFiles> files = std::async(std::launch::async, [assets, start, game = scene.empty()] {
+    qv::BackgroundTask<StartFiles> files([assets, start, game = scene.empty()] {
         StartFiles read{GameContent::StartReading(assets), std::nullopt};
         if (game) read.start = GameStart::Read(start);
         return read;
@@ -114,7 +114,7 @@ int RunPlay(const Args& args) {
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     StartFiles read = files.get();
-    if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::Device)) return 2;
+    if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::DeviceLater)) return 2;
     // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;
@@ -123,10 +123,12 @@ int RunPlay(const Args& args) {
 
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
-    // Synthesising the music's first notes and the effects, and looking for controllers (SDL
-    // reads its table of known pads and scans the devices) wait until the title is on screen:
-    // the music then begins a frame later, and a pad plugged in before is found then.
+    // Opening the sound device, synthesising the music's first notes and the effects, and
+    // looking for controllers (SDL reads its table of known pads and scans the devices) wait
+    // until the title is on screen: the music then begins a frame later, and a pad plugged in
+    // before is found then.
     runner.AfterFirstFrame([&engine] {
+        engine.System<qv::AudioSystem>().OpenDevice();
         qv::SynthesisGate::Release();
         GameContent::RenderEffectsAhead(engine);
         qv::ControllerService::Current().Initialize();

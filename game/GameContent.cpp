@@ -1,6 +1,5 @@
 #include "game/GameContent.h"
 
-#include <future>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@
 
 GameContent::Reading GameContent::StartReading(const std::string& assetsFolder) {
     auto readAudio = [assetsFolder](bool (qv::AudioContent::*half)(const std::string&)) {
-        return std::async(std::launch::async, [assetsFolder, half] {
+        return qv::BackgroundTask<qv::AudioContent>([assetsFolder, half] {
             qv::AudioContent content;
             (content.*half)(assetsFolder);
             return content;
@@ -38,8 +37,8 @@ GameContent::Reading GameContent::StartReading(const std::string& assetsFolder) 
     reading.assetsFolder = assetsFolder;
     reading.sounds = readAudio(&qv::AudioContent::LoadSounds);
     reading.music = readAudio(&qv::AudioContent::LoadMusic);
-    reading.translations =
-        std::async(std::launch::async, [assetsFolder] { return LanguageManager::Read(assetsFolder); });
+    reading.translations = qv::BackgroundTask<LanguageManager::Translations>(
+        [assetsFolder] { return LanguageManager::Read(assetsFolder); });
     reading.sprites = qv::SpriteAtlas::ReadFolder(qv::RenderContent::SpriteFolder(assetsFolder));
     return reading;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <future>
 #include <string>
 
 #include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BackgroundTask.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/i18n/LanguageManager.h"
 
@@ -24,9 +24,9 @@ public:
     struct Reading {
         std::string assetsFolder;
         qv::SpriteFolderRead sprites;
-        std::future<qv::AudioContent> sounds;
-        std::future<qv::AudioContent> music;
-        std::future<LanguageManager::Translations> translations;
+        qv::BackgroundTask<qv::AudioContent> sounds;
+        qv::BackgroundTask<qv::AudioContent> music;
+        qv::BackgroundTask<LanguageManager::Translations> translations;
     };
     // Sets the sounds, the music and the translations being read on workers of their own and
     // reads the sprite folder on this thread meanwhile.

@@ -10,8 +10,9 @@
 namespace qv {
 
 enum class AudioOutput {
-    Device, // try the sound device; play silently when none opens
-    Silent, // tools and tests: never touch a device
+    Device,      // try the sound device; play silently when none opens
+    DeviceLater, // the same, once OpenDevice() is called; until then nothing is mixed
+    Silent,      // tools and tests: never touch a device
 };
 
 // The engine's audio service: the mixer, the backend it plays through, the master volume and
@@ -29,6 +30,11 @@ public:
 
     void SetMasterVolume(float volume) { mixer_->SetMasterVolume(volume); }
     float masterVolume() const { return mixer_->masterVolume(); }
+
+    // With AudioOutput::DeviceLater: tries the sound device now (playing silently when none
+    // opens). What was asked to play before starts on it. A start calls it once its first frame
+    // is on screen, which then waits for no device.
+    void OpenDevice();
 
     // For a program about to end: the device is left for the process's end to close, without
     // the wait for it to stop; the mixer is silent from here on.

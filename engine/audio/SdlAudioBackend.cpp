@@ -5,7 +5,6 @@
 namespace qv {
 
 namespace {
-constexpr int kWantedRate = 44100;
 constexpr Uint16 kBufferFrames = 1024;
 } // namespace
 
@@ -15,28 +14,24 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
         return nullptr;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = kWantedRate;
+    wanted.freq = kSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = kBufferFrames;
     wanted.callback = &SdlAudioBackend::Callback;
-    SDL_AudioSpec obtained{};
     // The callback's userdata is set before the device is unpaused, in Start.
-    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(0, kWantedRate));
+    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(0));
     wanted.userdata = backend.get();
-    SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
         error = SDL_GetError();
         return nullptr; // the backend's destructor quits the subsystem again
     }
     backend->device_ = device;
-    backend->sampleRate_ = obtained.freq;
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(SDL_AudioDeviceID device, int sampleRate)
-    : device_(device), sampleRate_(sampleRate) {}
+SdlAudioBackend::SdlAudioBackend(SDL_AudioDeviceID device) : device_(device) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
     Close();

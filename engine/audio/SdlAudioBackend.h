@@ -9,16 +9,18 @@
 
 namespace qv {
 
-// The sound card through SDL: float stereo at the device's rate (44.1 or 48 kHz); the mixer
-// runs in SDL's audio callback.
+// The sound card through SDL: float stereo at 44.1 kHz, which SDL converts to the device's rate
+// where that differs (so the rate is known before the device opens); the mixer runs in SDL's
+// audio callback.
 class SdlAudioBackend : public AudioBackend {
 public:
+    static constexpr int kSampleRate = 44100;
     // The opened device, or null with `error` saying why.
     static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
     ~SdlAudioBackend() override;
 
     const char* name() const override { return "sdl"; }
-    int sampleRate() const override { return sampleRate_; }
+    int sampleRate() const override { return kSampleRate; }
     void Start(Mixer& mixer) override;
     void Close() override;
     void CloseAtExit() override;
@@ -29,11 +31,10 @@ public:
     bool followsGameTime() const override { return false; }
 
 private:
-    SdlAudioBackend(SDL_AudioDeviceID device, int sampleRate);
+    explicit SdlAudioBackend(SDL_AudioDeviceID device);
     static void Callback(void* userdata, Uint8* stream, int length);
 
     SDL_AudioDeviceID device_;
-    int sampleRate_;
     Mixer* mixer_ = nullptr;
     bool leftToExit_ = false;
     static inline bool deviceLeftForExit_ = false;

@@ -42,6 +42,19 @@ TEST(PlayCommandTest, TheGameStartsOnTheTitleScreen) {
     fs::remove_all(data);
 }
 
+// The sound device opens once the title is on screen; where none opens the game plays on
+// silently and says so once.
+TEST(PlayCommandTest, WithoutASoundDeviceTheGamePlaysOnSilently) {
+    fs::path data = Scratch("silent");
+    Result r = simrun::RunWithLog("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver",
+                                  {"--quit-after", "30", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.log;
+    const size_t first = r.log.find("audio: no sound device");
+    ASSERT_NE(first, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("audio: no sound device", first + 1), std::string::npos) << r.log;
+    fs::remove_all(data);
+}
+
 // A start as short as one frame keeps the title's label for the next, which takes it as it is
 // and has nothing to write.
 TEST(PlayCommandTest, AOneFrameStartKeepsTheTitlesLabelForTheNext) {

@@ -34,8 +34,7 @@ TEST(AudioBackendTest, DeviceOpensThroughSdl) {
     AudioSystem& audio = engine.System<AudioSystem>();
     EXPECT_STREQ(audio.backendName(), "sdl");
     EXPECT_FALSE(audio.isSilent());
-    int rate = audio.mixer().sampleRate();
-    EXPECT_TRUE(rate == 44100 || rate == 48000) << rate;
+    EXPECT_EQ(audio.mixer().sampleRate(), 44100) << "SDL converts to the device's own rate";
 }
 
 TEST(AudioBackendTest, NoDeviceFallsBackToSilentWithOneLogLine) {
@@ -46,6 +45,33 @@ TEST(AudioBackendTest, NoDeviceFallsBackToSilentWithOneLogLine) {
     EXPECT_STREQ(audio.backendName(), "silent");
     ASSERT_EQ(log->lines.size(), 1u);
     EXPECT_NE(log->lines[0].text.find("no sound device"), std::string::npos);
+}
+
+// A start opens the device after its first frame: until then nothing is opened or logged, and
+// the mixer's rate is the one the device then plays at.
+TEST(AudioBackendTest, DeviceLaterOpensOnlyWhenAsked) {
+    struct Case {
+        const char* driver;
+        const char* opened;
+        size_t logLines;
+    } cases[] = {{"dummy", "sdl", 0}, {"no-such-driver", "silent", 1}};
+    for (const Case& c : cases) {
+        ScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
+        Engine engine{EngineOptions{.logToStderr = false}};
+        auto* log = static_cast<CaptureSink*>(engine.log.AddSink(std::make_unique<CaptureSink>()));
+        AudioSystem& audio = engine.System<AudioSystem>(AudioOutput::DeviceLater);
+        EXPECT_STREQ(audio.backendName(), "unopened") << c.driver;
+        EXPECT_FALSE(audio.isSilent()) << c.driver;
+        EXPECT_TRUE(log->lines.empty()) << c.driver;
+        const int rate = audio.mixer().sampleRate();
+        audio.OpenDevice();
+        EXPECT_STREQ(audio.backendName(), c.opened) << c.driver;
+        EXPECT_EQ(audio.mixer().sampleRate(), rate) << c.driver;
+        EXPECT_EQ(log->lines.size(), c.logLines) << c.driver;
+        audio.OpenDevice(); // once open, asking again changes nothing
+        EXPECT_STREQ(audio.backendName(), c.opened) << c.driver;
+        EXPECT_EQ(log->lines.size(), c.logLines) << c.driver;
+    }
 }
 
 TEST(AudioBackendTest, SilentOutputNeverOpensADevice) {
