@@ -106,11 +106,6 @@ int RunPlay(const Args& args) {
     DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
-    // The text libraries open on a worker while the content is read and the title is built; the
-    // first label waits for them if they are not open by then. Not before the window: SDL opens
-    // libraries of its own as it starts, and while one thread opens a library every other
-    // thread's opening, and every new thread, waits for it.
-    qv::TextLibraries::BeginOpening();
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     StartFiles read = files.get();
@@ -123,12 +118,16 @@ int RunPlay(const Args& args) {
 
     qv::WindowRunner runner(engine, windowBackend);
     runner.SetFrameLimit(frameLimit);
-    // Opening the sound device, synthesising the music's first notes and the effects, and
-    // looking for controllers (SDL reads its table of known pads and scans the devices) wait
-    // until the title is on screen: the music then begins a frame later, and a pad plugged in
-    // before is found then.
+    // Opening the sound device and the text libraries, synthesising the music's first notes and
+    // the effects, and looking for controllers (SDL reads its table of known pads and scans the
+    // devices) wait until the title is on screen: the music then begins a frame later, and a pad
+    // plugged in before is found then. The title's labels are pictures kept from the last start;
+    // a label that is not kept opens the text libraries itself (FriBidi opens earlier, for the
+    // translations being read). Opened during the start, the libraries slowed the window and
+    // the first frame, whose memory they were mapping at the same time.
     runner.AfterFirstFrame([&engine] {
         engine.System<qv::AudioSystem>().OpenDevice();
+        qv::TextLibraries::BeginOpening();
         qv::SynthesisGate::Release();
         GameContent::RenderEffectsAhead(engine);
         qv::ControllerService::Current().Initialize();

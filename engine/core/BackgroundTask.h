@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/ThreadPlacement.h"
+
 namespace qv {
 
 // A value computed on a thread of its own. get() waits for the value only: a future of std::async
@@ -18,6 +20,7 @@ public:
         std::packaged_task<T()> task(std::forward<Work>(work));
         value_ = task.get_future();
         thread_ = std::thread(std::move(task));
+        PlaceBesideThisThread(thread_);
     }
     BackgroundTask(BackgroundTask&&) noexcept = default;
     BackgroundTask& operator=(BackgroundTask&& other) noexcept {

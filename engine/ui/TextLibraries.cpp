@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPlacement.h"
 
 namespace qv {
 
@@ -144,6 +145,7 @@ void TextLibraries::BeginOpening() {
     if (process.worker.joinable()) return;
     try {
         process.worker = std::thread([&process] { process.OpenEach(); });
+        PlaceBesideThisThread(process.worker);
     } catch (const std::system_error&) {
         // No thread to spare: the first use opens them instead.
     }
