@@ -4,7 +4,8 @@
 // only opens a window and presents once (child processes with SDL_VIDEODRIVER=dummy), with the
 // time from the spawn to the return of the first SDL_RenderPresent (present_ms, reported by
 // bench/probe preloaded into each child), the processor time (cpu_ms) and the peak memory
-// (peak_MB) of each. Compare the starts in one run, interleaved:
+// (peak_MB) of each, quorvane's in a data folder of its own that an untimed first start has
+// filled. Compare the starts in one run, interleaved:
 //   render_bench --benchmark_filter=FirstFrame --benchmark_repetitions=10
 //                --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteBake.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -185,6 +188,13 @@ void FirstFrame(benchmark::State& state, const std::string& program, const std::
         state.SkipWithError(("build " + program + " first").c_str());
         return;
     }
+    // A start untimed first: a player's start finds the data folder as the last start left it
+    // (the labels and font lookups it keeps), which the first start into an empty one writes.
+    ChildUse warmUp;
+    if (!RunChild(path, args, warmUp)) {
+        state.SkipWithError((program + " failed").c_str());
+        return;
+    }
     // On a busy machine the wall time also counts the waits for a free processor; the
     // processor time (cpu_ms, every thread of the child) does not.
     double cpuMs = 0;
@@ -207,25 +217,34 @@ void FirstFrame(benchmark::State& state, const std::string& program, const std::
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryKb(path, args)) / 1024.0;
 }
 
-// The starts measured: a program beside the build and its arguments. Another start (a scene of
-// its own, say) is one more line here.
+// The starts measured: a program beside the build and its arguments; quorvane's each with a data
+// folder of its own, made for the run (so no start reads what another kept, nor the player's).
+// Another start (a scene of its own, say) is one more line here.
 void RegisterStarts() {
     struct Start {
         const char* name;
         const char* program;
         std::vector<std::string> args;
+        bool dataFolder = true;
     };
     const Start starts[] = {
-        {"FirstFrame/MinimalSdl", "first_frame_baseline", {}},
+        {"FirstFrame/MinimalSdl", "first_frame_baseline", {}, false},
         {"FirstFrame/QuorvanePlay", "quorvane", {"play", "--quit-after", "1"}}, // the title screen
         {"FirstFrame/QuorvanePlayLevel", "quorvane", {"play", "--level", QUORVANE_ASSETS "/levels/LVL0.json",
                                                       "--quit-after", "1"}},
     };
-    for (const Start& start : starts)
-        benchmark::RegisterBenchmark(start.name, FirstFrame, start.program, start.args)
+    static std::vector<std::unique_ptr<qv::TemporaryFolder>> folders;
+    for (const Start& start : starts) {
+        std::vector<std::string> args = start.args;
+        if (start.dataFolder) {
+            folders.push_back(std::make_unique<qv::TemporaryFolder>("quorvane-first-frame-"));
+            args.insert(args.end(), {"--data-dir", folders.back()->path()});
+        }
+        benchmark::RegisterBenchmark(start.name, FirstFrame, start.program, args)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(10);
+    }
 }
 
 } // namespace
