@@ -53,7 +53,7 @@ int RunPlay(const Args& args) {
     std::string scene;
     std::string level;
     std::string dataDir;
-    std::string assets = AssetsFolder::Default();
+    std::string assets; // empty: the game's own, found by the worker below
     int frameLimit = 0;
     qv::WindowOptions window;
     CommandLine line("quorvane [play] [--level FILE | --scene NAME] [--size WxH] [--data-dir DIR]",
@@ -86,14 +86,16 @@ int RunPlay(const Args& args) {
     // and it takes the longest. They are put in place below, in the same order and with the
     // same faults logged as ever.
     GameStart::Options start;
-    start.assets = assets;
     start.levelFile = level;
     struct StartFiles {
+        std::string assets;
         GameContent::Reading content;
         std::optional<GameStart::Reading> start;
     };
-    qv::BackgroundTask<StartFiles> files([assets, start, game = scene.empty()] {
-        StartFiles read{GameContent::StartReading(assets), std::nullopt};
+    qv::BackgroundTask<StartFiles> files([assets, start, game = scene.empty()]() mutable {
+        if (assets.empty()) assets = AssetsFolder::Default();
+        start.assets = assets;
+        StartFiles read{assets, GameContent::StartReading(assets), std::nullopt};
         if (game) read.start = GameStart::Read(start);
         return read;
     });
@@ -109,6 +111,7 @@ int RunPlay(const Args& args) {
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
     StartFiles read = files.get();
+    start.assets = read.assets;
     if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::DeviceLater)) return 2;
     // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
