@@ -8,6 +8,9 @@
 // filled. Compare the starts in one run, interleaved:
 //   render_bench --benchmark_filter=FirstFrame --benchmark_repetitions=10
 //                --benchmark_enable_random_interleaving=true
+// Each start's ...BesideMinimalSdl runs it and the minimal program in turns and reports the ratio
+// of their median times (ratio), the steadiest figure on a shared machine:
+//   render_bench --benchmark_filter=BesideMinimalSdl --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -217,6 +220,50 @@ void FirstFrame(benchmark::State& state, const std::string& program, const std::
     state.counters["peak_MB"] = static_cast<double>(PeakMemoryKb(path, args)) / 1024.0;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// A start and the minimal SDL program taken in turns, one of each per iteration (which goes first
+// alternating), so that both meet the machine as it is at that moment: on a shared machine the
+// ratio of their medians (ratio) holds far better from run to run than either time does.
+void FirstFrameBesideMinimalSdl(benchmark::State& state, const std::string& program,
+                                const std::vector<std::string>& args) {
+    const std::filesystem::path path = BuildFolder() / program, bare = BuildFolder() / "first_frame_baseline";
+    for (const auto& needed : {path, bare})
+        if (!std::filesystem::exists(needed)) {
+            state.SkipWithError(("build " + needed.filename().string() + " first").c_str());
+            return;
+        }
+    ChildUse warmUp;
+    if (!RunChild(path, args, warmUp)) {
+        state.SkipWithError((program + " failed").c_str());
+        return;
+    }
+    std::vector<double> starts, bares;
+    bool bareFirst = false;
+    for (auto _ : state) {
+        ChildUse start, minimal;
+        bool ran = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == bareFirst) ran = RunChild(bare, {}, minimal, true) && ran;
+            else ran = RunChild(path, args, start, true) && ran;
+        }
+        bareFirst = !bareFirst;
+        if (!ran || start.presentMs < 0 || minimal.presentMs < 0) {
+            state.SkipWithError((program + " or first_frame_baseline failed or presented no frame").c_str());
+            return;
+        }
+        starts.push_back(start.presentMs);
+        bares.push_back(minimal.presentMs);
+    }
+    state.counters["present_ms"] = Median(starts);
+    state.counters["bare_present_ms"] = Median(bares);
+    state.counters["ratio"] = Median(starts) / Median(bares);
+}
+
 // The starts measured: a program beside the build and its arguments; quorvane's each with a data
 // folder of its own, made for the run (so no start reads what another kept, nor the player's).
 // Another start (a scene of its own, say) is one more line here.
@@ -244,6 +291,12 @@ void RegisterStarts() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(10);
+        if (start.dataFolder)
+            benchmark::RegisterBenchmark((std::string(start.name) + "BesideMinimalSdl").c_str(),
+                                         FirstFrameBesideMinimalSdl, start.program, args)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(40);
     }
 }
 
