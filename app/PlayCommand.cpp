@@ -16,6 +16,7 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/render/WindowRunner.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLibraries.h"
 #include "engine/ui/TextPictureCache.h"
 #include "game/i18n/DeviceLocale.h"
@@ -84,19 +85,25 @@ int RunPlay(const Args& args) {
     // The content's files and the catalogue are read into plain values on a worker (which sets
     // more of them reading) while this thread makes the window: SDL's video must start here,
     // and it takes the longest. They are put in place below, in the same order and with the
-    // same faults logged as ever.
+    // same faults logged as ever. So are the labels and font answers kept in the data folder
+    // by the last start, which the title's first frame draws from.
     GameStart::Options start;
     start.levelFile = level;
+    const std::string dataFolder = dataDir.empty() ? qv::Application::DefaultPersistentDataPath() : dataDir;
     struct StartFiles {
         std::string assets;
         GameContent::Reading content;
         std::optional<GameStart::Reading> start;
+        std::unique_ptr<qv::TextPictureCache> labels;
+        std::optional<qv::FontLookupCache> fontLookups;
     };
-    qv::BackgroundTask<StartFiles> files([assets, start, game = scene.empty()]() mutable {
+    qv::BackgroundTask<StartFiles> files([assets, start, dataFolder, game = scene.empty()]() mutable {
         if (assets.empty()) assets = AssetsFolder::Default();
         start.assets = assets;
-        StartFiles read{assets, GameContent::StartReading(assets), std::nullopt};
+        StartFiles read{assets, GameContent::StartReading(assets), std::nullopt, nullptr, std::nullopt};
         if (game) read.start = GameStart::Read(start);
+        read.labels = std::make_unique<qv::TextPictureCache>(qv::TextPictureCache::FileIn(dataFolder));
+        read.fontLookups.emplace(qv::FontLibrary::LookupCacheIn(dataFolder));
         return read;
     });
 
@@ -104,7 +111,7 @@ int RunPlay(const Args& args) {
     // AfterFirstFrame below).
     qv::SynthesisGate::Hold();
     qv::Engine engine;
-    if (!dataDir.empty()) engine.application.persistentDataPath = dataDir;
+    engine.application.persistentDataPath = dataFolder;
     DeviceLocale::ReadPreferredLocale(engine.application);
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
@@ -113,6 +120,8 @@ int RunPlay(const Args& args) {
     StartFiles read = files.get();
     start.assets = read.assets;
     if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::DeviceLater)) return 2;
+    engine.Adopt(std::move(read.labels));
+    engine.Adopt(std::make_unique<qv::FontLibrary>(std::move(*read.fontLookups)));
     // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;

@@ -55,6 +55,15 @@ public:
         systems_.push_back({typeid(S), std::move(system)});
         return ref;
     }
+    // Takes a system made beforehand (on another thread, while the engine started); where one
+    // of its type is made already, that one stays and `system` is dropped.
+    template <class S>
+    S& Adopt(std::unique_ptr<S> system) {
+        if (S* made = FindSystem<S>()) return *made;
+        S& ref = *system;
+        systems_.push_back({typeid(S), std::move(system)});
+        return ref;
+    }
     template <class S>
     S* FindSystem() const {
         for (auto& entry : systems_)

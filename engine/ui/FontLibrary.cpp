@@ -67,7 +67,9 @@ std::string FontLibrary::LookupCacheIn(const std::string& dataFolder) {
     return dataFolder.empty() ? std::string() : dataFolder + "/font-lookups.txt";
 }
 
-FontLibrary::FontLibrary(std::string lookupCacheFile) : lookups_(std::move(lookupCacheFile)) {
+FontLibrary::FontLibrary(std::string lookupCacheFile) : FontLibrary(FontLookupCache(std::move(lookupCacheFile))) {}
+
+FontLibrary::FontLibrary(FontLookupCache lookups) : lookups_(std::move(lookups)) {
     faces_.resize(std::size(kRoleQueries));
     coverage_.resize(std::size(kRoleQueries));
     roleLooked_.resize(std::size(kRoleQueries), false);

@@ -45,6 +45,8 @@ class FontLibrary : public EngineSystem {
 public:
     // `lookupCacheFile`: where the roles' answers are kept; empty for none.
     explicit FontLibrary(std::string lookupCacheFile = {});
+    // With the answers kept of earlier runs read already (FontLookupCache(LookupCacheIn(...))).
+    explicit FontLibrary(FontLookupCache lookups);
     ~FontLibrary() override;
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
