@@ -26,17 +26,13 @@
 #include "game/progress/ProgressComponents.h"
 
 GameContent::Reading GameContent::StartReading(const std::string& assetsFolder) {
-    auto readAudio = [assetsFolder](bool (qv::AudioContent::*half)(const std::string&)) {
-        return qv::BackgroundTask<qv::AudioContent>([assetsFolder, half] {
-            qv::AudioContent content;
-            (content.*half)(assetsFolder);
-            return content;
-        });
-    };
     Reading reading;
     reading.assetsFolder = assetsFolder;
-    reading.sounds = readAudio(&qv::AudioContent::LoadSounds);
-    reading.music = readAudio(&qv::AudioContent::LoadMusic);
+    reading.audio = qv::BackgroundTask<qv::AudioContent>([assetsFolder] {
+        qv::AudioContent content;
+        content.Load(assetsFolder);
+        return content;
+    });
     reading.translations = qv::BackgroundTask<LanguageManager::Translations>(
         [assetsFolder] { return LanguageManager::Read(assetsFolder); });
     reading.sprites = qv::SpriteAtlas::ReadFolder(qv::RenderContent::SpriteFolder(assetsFolder));
@@ -63,9 +59,8 @@ bool GameContent::Prepare(qv::Engine& engine, Reading reading, qv::AudioOutput a
         for (const std::string& fault : translationFaults) qv::Log::Error(fault);
         ok = false;
     }
-    const bool soundsAdded = sound.clips().AddContent(reading.sounds.get());
-    const bool musicAdded = sound.clips().AddContent(reading.music.get());
-    return soundsAdded && musicAdded && ok;
+    const bool audioAdded = sound.clips().AddContent(reading.audio.get());
+    return audioAdded && ok;
 }
 
 void GameContent::RenderEffectsAhead(qv::Engine& engine) {

@@ -24,12 +24,11 @@ public:
     struct Reading {
         std::string assetsFolder;
         qv::SpriteFolderRead sprites;
-        qv::BackgroundTask<qv::AudioContent> sounds;
-        qv::BackgroundTask<qv::AudioContent> music;
+        qv::BackgroundTask<qv::AudioContent> audio;
         qv::BackgroundTask<LanguageManager::Translations> translations;
     };
-    // Sets the sounds, the music and the translations being read on workers of their own and
-    // reads the sprite folder on this thread meanwhile.
+    // Sets the sounds with the music, and the translations, being read on workers of their own
+    // and reads the sprite folder on this thread meanwhile.
     static Reading StartReading(const std::string& assetsFolder);
 
     // False, with the reasons logged, when any content is broken.
