@@ -69,6 +69,38 @@ bool ScaleNearestInto(const Image& image, PixelRect source, int width, int heigh
     return alpha == 0xFF;
 }
 
+void ScaleNearestOnto(const Image& image, PixelRect source, int width, int height, PixelRect window,
+                      uint32_t* out, int pitch, PixelOrder order) {
+    if (image.empty() || width <= 0 || height <= 0) return;
+    if (source.width <= 0 || source.height <= 0) source = {0, 0, image.width, image.height};
+    if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
+    std::vector<int> columns = SourceIndices(source.width, width, window.x, window.width);
+    std::vector<int> rows = SourceIndices(source.height, height, window.y, window.height);
+    const int firstColumn = columns.front();
+    const int usedColumns = columns.back() - firstColumn + 1;
+    std::vector<uint32_t> converted(static_cast<size_t>(usedColumns));
+    std::vector<uint8_t> opaque(static_cast<size_t>(usedColumns));
+    for (int& column : columns) column -= firstColumn;
+    int previousRow = -1;
+    for (int y = 0; y < window.height; ++y) {
+        const int row = rows[static_cast<size_t>(y)];
+        if (row != previousRow) {
+            const uint8_t* sourceLine =
+                &image.rgba[(static_cast<size_t>(source.y + row) * image.width + source.x + firstColumn) * 4];
+            for (int x = 0; x < usedColumns; ++x) {
+                converted[static_cast<size_t>(x)] = Pixel(sourceLine + x * 4, order);
+                opaque[static_cast<size_t>(x)] = sourceLine[x * 4 + 3] == 0xFF;
+            }
+            previousRow = row;
+        }
+        uint32_t* line = out + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < window.width; ++x) {
+            const auto column = static_cast<size_t>(columns[static_cast<size_t>(x)]);
+            if (opaque[column]) line[x] = converted[column];
+        }
+    }
+}
+
 Image ScaleNearest(const Image& image, PixelRect source, int width, int height, PixelRect window) {
     if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
     Image out(window.width, window.height);

@@ -20,6 +20,11 @@ enum class PixelOrder { Rgba, Argb32 };
 bool ScaleNearestInto(const Image& image, PixelRect source, int width, int height, PixelRect window,
                       uint32_t* out, int pitch, PixelOrder order);
 
+// The same onto pixels already there, for a picture whose every pixel is fully opaque or fully
+// clear: opaque pixels are written and clear ones leave what lies below, as blending them does.
+void ScaleNearestOnto(const Image& image, PixelRect source, int width, int height, PixelRect window,
+                      uint32_t* out, int pitch, PixelOrder order);
+
 // The same, as an image of the window's size.
 Image ScaleNearest(const Image& image, PixelRect source, int width, int height, PixelRect window = {});
 

@@ -167,38 +167,50 @@ size_t SdlDrawer::RegionKeyHash::operator()(const RegionKey& key) const {
     return static_cast<size_t>(h);
 }
 
-bool SdlDrawer::IsOpaque(const Image& image, PixelRect region) {
+SdlDrawer::Alpha SdlDrawer::AlphaOf(const Image& image, PixelRect region) {
     if (region.width <= 0 || region.height <= 0) region = {0, 0, image.width, image.height};
     if (region.x < 0 || region.y < 0 || region.x + region.width > image.width || region.y + region.height > image.height)
-        return false;
+        return Alpha::Other;
     // Images whose pixels change (texts) come with new revisions: forget, now and then, what
     // was found of revisions gone.
-    if (opaque_.size() > 4096) opaque_.clear();
-    auto [it, inserted] = opaque_.try_emplace(RegionKey{image.id, image.revision, region}, true);
+    if (alpha_.size() > 4096) alpha_.clear();
+    auto [it, inserted] = alpha_.try_emplace(RegionKey{image.id, image.revision, region}, Alpha::Opaque);
     if (!inserted) return it->second;
-    for (int row = 0; row < region.height && it->second; ++row) {
+    for (int row = 0; row < region.height && it->second != Alpha::Other; ++row) {
         const uint8_t* pixel = &image.rgba[(static_cast<size_t>(region.y + row) * image.width + region.x) * 4];
-        for (int x = 0; x < region.width; ++x, pixel += 4)
-            if (pixel[3] != 255) {
-                it->second = false;
+        for (int x = 0; x < region.width; ++x, pixel += 4) {
+            if (pixel[3] == 255) continue;
+            if (pixel[3] != 0) {
+                it->second = Alpha::Other;
                 break;
             }
+            it->second = Alpha::OpaqueOrClear;
+        }
     }
     return it->second;
 }
 
-bool SdlDrawer::CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend,
-                              bool turned) {
-    if (!target_ || turned || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE)) return false;
-    if (Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255 || Byte(tint.a) != 255) return false;
-    return target_->w == outputWidth_ && target_->h == outputHeight_ && IsOpaque(image, region);
+SdlDrawer::Direct SdlDrawer::CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend,
+                                           bool turned) {
+    if (!target_ || turned || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE)) return Direct::No;
+    if (Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255 || Byte(tint.a) != 255) return Direct::No;
+    if (target_->w != outputWidth_ || target_->h != outputHeight_) return Direct::No;
+    switch (AlphaOf(image, region)) {
+    case Alpha::Opaque: return Direct::Copy;
+    // Blending a fully opaque pixel copies it and a clear one leaves the surface as it is.
+    case Alpha::OpaqueOrClear: return blend == SDL_BLENDMODE_BLEND ? Direct::Masked : Direct::No;
+    case Alpha::Other: break;
+    }
+    return Direct::No;
 }
 
-void SdlDrawer::DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible) {
+void SdlDrawer::DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible,
+                           Direct how) {
     // Within the clip when there is one: a texture scaled once is cut there the same way.
     if (clipped_ && !SDL_IntersectRect(&visible, &clip_, &visible)) return;
     // An opaque picture over the whole output leaves nothing of the clear to see.
-    if (visible.x == 0 && visible.y == 0 && visible.w == outputWidth_ && visible.h == outputHeight_)
+    if (how == Direct::Copy && visible.x == 0 && visible.y == 0 && visible.w == outputWidth_ &&
+        visible.h == outputHeight_)
         pendingClear_.reset();
     else
         ClearNow();
@@ -208,8 +220,11 @@ void SdlDrawer::DrawDirect(const Image& image, PixelRect region, const SDL_Rect&
     auto* pixels = static_cast<uint32_t*>(target_->pixels);
     const int pitch = target_->pitch / 4;
     PixelRect window{visible.x - target.x, visible.y - target.y, visible.w, visible.h};
-    ScaleNearestInto(image, region, target.w, target.h, window,
-                     pixels + static_cast<size_t>(visible.y) * pitch + visible.x, pitch, PixelOrder::Argb32);
+    uint32_t* at = pixels + static_cast<size_t>(visible.y) * pitch + visible.x;
+    if (how == Direct::Copy)
+        ScaleNearestInto(image, region, target.w, target.h, window, at, pitch, PixelOrder::Argb32);
+    else
+        ScaleNearestOnto(image, region, target.w, target.h, window, at, pitch, PixelOrder::Argb32);
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
 }
 
@@ -226,12 +241,12 @@ bool SdlDrawer::DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelR
     // A picture that covers what lies below is scaled straight onto the surface the first
     // time it is drawn at a size, and kept scaled from the second: copying the kept texture is
     // the cheaper draw, but a picture drawn once (a start's first frame) needs none made.
-    const bool direct = CanDrawDirect(*image, region, tint, blend, turned);
-    SdlScaledTextureCache::Scaled scaled =
-        scaled_.Get(image, region, target.w, target.h, window,
-                    direct ? SdlScaledTextureCache::Make::OnSecondUse : SdlScaledTextureCache::Make::Now);
+    const Direct direct = CanDrawDirect(*image, region, tint, blend, turned);
+    SdlScaledTextureCache::Scaled scaled = scaled_.Get(
+        image, region, target.w, target.h, window,
+        direct != Direct::No ? SdlScaledTextureCache::Make::OnSecondUse : SdlScaledTextureCache::Make::Now);
     if (scaled.deferred) {
-        DrawDirect(*image, region, target, visible);
+        DrawDirect(*image, region, target, visible, direct);
         return true;
     }
     if (!scaled.texture) return false;

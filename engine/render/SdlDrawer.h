@@ -59,10 +59,14 @@ private:
     void DrawTextured(const std::shared_ptr<const Image>& image, const DrawCommand& command,
                       const SDL_Rect& target, Color tint, SDL_BlendMode blend);
     // Whether a quad may be scaled straight onto the target: opaque, untinted and unturned.
-    bool CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend, bool turned);
+    // How a picture's pixels let it be drawn straight onto the surface: copied whole (every
+    // pixel opaque), copied where opaque (every pixel opaque or clear, blended), or not at all.
+    enum class Direct { No, Copy, Masked };
+    Direct CanDrawDirect(const Image& image, PixelRect region, Color tint, SDL_BlendMode blend, bool turned);
     // Scales the `visible` part of the quad at `target` straight onto the target surface.
-    void DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible);
-    bool IsOpaque(const Image& image, PixelRect region);
+    void DrawDirect(const Image& image, PixelRect region, const SDL_Rect& target, SDL_Rect visible, Direct how);
+    enum class Alpha : uint8_t { Opaque, OpaqueOrClear, Other };
+    Alpha AlphaOf(const Image& image, PixelRect region);
     void ClearNow();
     // False when the scaled texture is not kept (then the renderer scales).
     bool DrawScaledOnce(const std::shared_ptr<const Image>& image, PixelRect region,
@@ -91,7 +95,7 @@ private:
     struct RegionKeyHash {
         size_t operator()(const RegionKey& key) const;
     };
-    std::unordered_map<RegionKey, bool, RegionKeyHash> opaque_;
+    std::unordered_map<RegionKey, Alpha, RegionKeyHash> alpha_;
     int outputWidth_ = 0, outputHeight_ = 0; // measured at each Clear
     std::optional<Color> pendingClear_;
     std::shared_ptr<Image> white_ = MakeWhitePixel();
