@@ -30,33 +30,52 @@ uint32_t ReadAlpha(uint32_t word) {
     return bytes[3];
 }
 
+// The source pixels a window of the scaled picture takes: its rows, and its columns counted from
+// the first one taken, `usedColumns` wide.
+struct Sampling {
+    PixelRect source, window;
+    std::vector<int> columns, rows;
+    int firstColumn = 0, usedColumns = 0;
+
+    Sampling(const Image& image, PixelRect from, int width, int height, PixelRect to)
+        : source(from.width > 0 && from.height > 0 ? from : PixelRect{0, 0, image.width, image.height}),
+          window(to.width > 0 && to.height > 0 ? to : PixelRect{0, 0, width, height}),
+          columns(SourceIndices(source.width, width, window.x, window.width)),
+          rows(SourceIndices(source.height, height, window.y, window.height)) {
+        firstColumn = columns.front();
+        usedColumns = columns.back() - firstColumn + 1;
+        for (int& column : columns) column -= firstColumn;
+    }
+    // The first pixel of the source row that scaled row `y` of the window takes.
+    const uint8_t* SourceRow(const Image& image, int y) const {
+        return &image.rgba[(static_cast<size_t>(source.y + rows[static_cast<size_t>(y)]) * image.width + source.x +
+                            firstColumn) * 4];
+    }
+};
+
 } // namespace
 
 bool ScaleNearestInto(const Image& image, PixelRect source, int width, int height, PixelRect window,
                       uint32_t* out, int pitch, PixelOrder order) {
     if (image.empty() || width <= 0 || height <= 0) return false;
-    if (source.width <= 0 || source.height <= 0) source = {0, 0, image.width, image.height};
-    if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
-    std::vector<int> columns = SourceIndices(source.width, width, window.x, window.width);
-    std::vector<int> rows = SourceIndices(source.height, height, window.y, window.height);
+    const Sampling sampling(image, source, width, height, window);
+    const std::vector<int>& columns = sampling.columns;
+    window = sampling.window;
     // Each source row the window reaches is converted once into `converted`, and the scaled row
     // gathered from it; every written pixel's bits are ANDed together, so the alpha byte of the
     // result says whether all of them were opaque.
-    const int firstColumn = columns.front();
-    const int usedColumns = columns.back() - firstColumn + 1;
+    const int usedColumns = sampling.usedColumns;
     std::vector<uint32_t> converted(static_cast<size_t>(usedColumns));
-    for (int& column : columns) column -= firstColumn;
     uint32_t all = 0xFFFFFFFFu;
     int previousRow = -1;
     for (int y = 0; y < window.height; ++y) {
         uint32_t* line = out + static_cast<size_t>(y) * pitch;
-        int row = rows[static_cast<size_t>(y)];
+        const int row = sampling.rows[static_cast<size_t>(y)];
         if (row == previousRow) {
             std::memcpy(line, line - pitch, static_cast<size_t>(window.width) * 4);
             continue;
         }
-        const uint8_t* sourceLine =
-            &image.rgba[(static_cast<size_t>(source.y + row) * image.width + source.x + firstColumn) * 4];
+        const uint8_t* sourceLine = sampling.SourceRow(image, y);
         for (int x = 0; x < usedColumns; ++x) converted[static_cast<size_t>(x)] = Pixel(sourceLine + x * 4, order);
         for (int x = 0; x < window.width; ++x) {
             const uint32_t pixel = converted[static_cast<size_t>(columns[static_cast<size_t>(x)])];
@@ -72,21 +91,17 @@ bool ScaleNearestInto(const Image& image, PixelRect source, int width, int heigh
 void ScaleNearestOnto(const Image& image, PixelRect source, int width, int height, PixelRect window,
                       uint32_t* out, int pitch, PixelOrder order) {
     if (image.empty() || width <= 0 || height <= 0) return;
-    if (source.width <= 0 || source.height <= 0) source = {0, 0, image.width, image.height};
-    if (window.width <= 0 || window.height <= 0) window = {0, 0, width, height};
-    std::vector<int> columns = SourceIndices(source.width, width, window.x, window.width);
-    std::vector<int> rows = SourceIndices(source.height, height, window.y, window.height);
-    const int firstColumn = columns.front();
-    const int usedColumns = columns.back() - firstColumn + 1;
+    const Sampling sampling(image, source, width, height, window);
+    const std::vector<int>& columns = sampling.columns;
+    window = sampling.window;
+    const int usedColumns = sampling.usedColumns;
     std::vector<uint32_t> converted(static_cast<size_t>(usedColumns));
     std::vector<uint8_t> opaque(static_cast<size_t>(usedColumns));
-    for (int& column : columns) column -= firstColumn;
     int previousRow = -1;
     for (int y = 0; y < window.height; ++y) {
-        const int row = rows[static_cast<size_t>(y)];
+        const int row = sampling.rows[static_cast<size_t>(y)];
         if (row != previousRow) {
-            const uint8_t* sourceLine =
-                &image.rgba[(static_cast<size_t>(source.y + row) * image.width + source.x + firstColumn) * 4];
+            const uint8_t* sourceLine = sampling.SourceRow(image, y);
             for (int x = 0; x < usedColumns; ++x) {
                 converted[static_cast<size_t>(x)] = Pixel(sourceLine + x * 4, order);
                 opaque[static_cast<size_t>(x)] = sourceLine[x * 4 + 3] == 0xFF;
