@@ -10,6 +10,7 @@
 #include "engine/audio/SynthesisGate.h"
 #include "engine/core/BackgroundTask.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControllerService.h"
 #include "engine/render/RenderSystem.h"
@@ -42,6 +43,51 @@ void EndPlay(qv::Engine& engine) {
     std::fflush(nullptr);
     std::_Exit(0);
 #endif
+}
+
+// The first scene, built: the catalogue it came from and the level to choose, or the exit status
+// of a start that failed, with its faults logged.
+struct StartedScene {
+    std::unique_ptr<Catalogue> catalogue;
+    std::string levelScene;
+    int status = 0;
+};
+
+// Reads the content into plain values (more workers read parts of it meanwhile), puts it into
+// `engine` and opens the first scene: `scene` on its own, else the title, or the game scene when
+// `start` names a level file.
+StartedScene StartScene(qv::Engine& engine, std::string assets, GameStart::Options start,
+                        const std::string& dataFolder, const std::string& scene) {
+    StartedScene built;
+    if (assets.empty()) assets = AssetsFolder::Default();
+    start.assets = assets;
+    GameContent::Reading content = GameContent::StartReading(assets);
+    std::optional<GameStart::Reading> read;
+    if (scene.empty()) read = GameStart::Read(start);
+    auto labels = std::make_unique<qv::TextPictureCache>(qv::TextPictureCache::FileIn(dataFolder));
+    qv::FontLookupCache fontLookups(qv::FontLibrary::LookupCacheIn(dataFolder));
+    built.status = 2;
+    if (!GameContent::Prepare(engine, std::move(content), qv::AudioOutput::DeviceLater)) return built;
+    engine.Adopt(std::move(labels));
+    engine.Adopt(std::make_unique<qv::FontLibrary>(std::move(fontLookups)));
+    if (!scene.empty()) {
+        if (!engine.scenes.LoadSceneNow(scene)) {
+            qv::Log::Error("cannot load the scene '" + scene + "'");
+            return built;
+        }
+        built.status = 0;
+        return built;
+    }
+    std::string error;
+    const bool opened = GameStart::Prepare(engine, start, std::move(*read), built.catalogue, built.levelScene, error) &&
+                        (start.levelFile.empty() ? GameStart::OpenTitle(engine, error)
+                                                 : GameStart::OpenGameScene(engine, error));
+    if (!opened) {
+        qv::Log::Error("quorvane: " + error);
+        return built;
+    }
+    built.status = 0;
+    return built;
 }
 
 } // namespace
@@ -82,46 +128,32 @@ int RunPlay(const Args& args) {
         return 2;
     }
 
-    // The content's files and the catalogue are read into plain values on a worker (which sets
-    // more of them reading) while this thread makes the window: SDL's video must start here,
-    // and it takes the longest. They are put in place below, in the same order and with the
-    // same faults logged as ever. So are the labels and font answers kept in the data folder
-    // by the last start, which the title's first frame draws from.
-    GameStart::Options start;
-    start.levelFile = level;
-    const std::string dataFolder = dataDir.empty() ? qv::Application::DefaultPersistentDataPath() : dataDir;
-    struct StartFiles {
-        std::string assets;
-        GameContent::Reading content;
-        std::optional<GameStart::Reading> start;
-        std::unique_ptr<qv::TextPictureCache> labels;
-        std::optional<qv::FontLookupCache> fontLookups;
-    };
-    qv::BackgroundTask<StartFiles> files([assets, start, dataFolder, game = scene.empty()]() mutable {
-        if (assets.empty()) assets = AssetsFolder::Default();
-        start.assets = assets;
-        StartFiles read{assets, GameContent::StartReading(assets), std::nullopt, nullptr, std::nullopt};
-        if (game) read.start = GameStart::Read(start);
-        read.labels = std::make_unique<qv::TextPictureCache>(qv::TextPictureCache::FileIn(dataFolder));
-        read.fontLookups.emplace(qv::FontLibrary::LookupCacheIn(dataFolder));
-        return read;
-    });
-
     // The title's music and the effects are synthesised once its first frame is on screen (see
     // AfterFirstFrame below).
     qv::SynthesisGate::Hold();
+    const std::string dataFolder = dataDir.empty() ? qv::Application::DefaultPersistentDataPath() : dataDir;
     qv::Engine engine;
     engine.application.persistentDataPath = dataFolder;
     DeviceLocale::ReadPreferredLocale(engine.application);
+    // A worker reads the content (setting more workers reading), puts it in place and builds the
+    // first scene while this thread makes the window: SDL's video must start here, and it takes
+    // the longest. Until the worker is done this thread touches nothing of the engine but its log
+    // (on a failure), and the worker calls nothing of SDL's video. What is read is added in the
+    // same order, with the same faults logged, as ever.
+    GameStart::Options start;
+    start.levelFile = level;
+    // Until the window's picture is measured (its first frame), the scene is built for the size
+    // asked of it.
+    qv::Screen::SetSize(window.width, window.height);
+    qv::BackgroundTask<StartedScene> started([&engine, assets, start, dataFolder, scene]() mutable {
+        return StartScene(engine, assets, start, dataFolder, scene);
+    });
     auto backend = qv::WindowBackend::Create(window);
     if (!backend) return 1;
+    StartedScene built = started.get();
+    if (built.status != 0) return built.status;
     qv::WindowBackend& windowBackend = *backend;
     engine.System<qv::RenderSystem>().SetBackend(std::move(backend));
-    StartFiles read = files.get();
-    start.assets = read.assets;
-    if (!GameContent::Prepare(engine, std::move(read.content), qv::AudioOutput::DeviceLater)) return 2;
-    engine.Adopt(std::move(read.labels));
-    engine.Adopt(std::make_unique<qv::FontLibrary>(std::move(*read.fontLookups)));
     // When play stops on an error the process ends next: it closes the sound device, with no wait.
     struct CloseAudioAtExit {
         qv::Engine& engine;
@@ -144,34 +176,13 @@ int RunPlay(const Args& args) {
         GameContent::RenderEffectsAhead(engine);
         qv::ControllerService::Current().Initialize();
     });
-    std::unique_ptr<Catalogue> catalogue;
-    if (!scene.empty()) {
-        if (!engine.scenes.LoadSceneNow(scene)) {
-            qv::Log::Error("cannot load the scene '" + scene + "'");
-            return 2;
-        }
-    } else {
-        std::string levelScene, error;
-        if (!GameStart::Prepare(engine, start, std::move(*read.start), catalogue, levelScene, error)) {
+    if (!level.empty()) {
+        // The game scene's objects wake in one frame; the level is chosen after it.
+        if (!runner.RunFrame(1.0f / 60.0f)) return 0;
+        std::string error;
+        if (!GameStart::ChooseLevel(engine, built.levelScene, error)) {
             qv::Log::Error("quorvane: " + error);
             return 2;
-        }
-        if (level.empty()) {
-            if (!GameStart::OpenTitle(engine, error)) {
-                qv::Log::Error("quorvane: " + error);
-                return 2;
-            }
-        } else {
-            if (!GameStart::OpenGameScene(engine, error)) {
-                qv::Log::Error("quorvane: " + error);
-                return 2;
-            }
-            // The game scene's objects wake in one frame; the level is chosen after it.
-            if (!runner.RunFrame(1.0f / 60.0f)) return 0;
-            if (!GameStart::ChooseLevel(engine, levelScene, error)) {
-                qv::Log::Error("quorvane: " + error);
-                return 2;
-            }
         }
     }
     runner.Run();
