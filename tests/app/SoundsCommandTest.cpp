@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/app/SimRun.h"
+
 // Every sound and track the game plays, written by `quorvane sounds --out` and measured the way
 // a listener would judge them: long enough, never clipping, never silent, and effects at levels
 // close enough to each other that none startles.
@@ -82,13 +84,8 @@ float AverageLevel(const Wav& wav) {
 }
 
 int RunSounds(const fs::path& out, std::string& log) {
-    std::string command = std::string("'") + QUORVANE_BINARY + "' sounds --out '" + out.string() + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) log.append(buffer, n);
-    int raw = ::pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return simrun::RunShell(simrun::Quote(QUORVANE_BINARY) + " sounds --out " + simrun::Quote(out.string()) + " 2>&1",
+                            log);
 }
 
 std::map<std::string, Wav> ReadFolder(const fs::path& folder) {
