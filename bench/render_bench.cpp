@@ -185,19 +185,25 @@ long PeakMemoryKb(const std::filesystem::path& program, const std::vector<std::s
     return RunChild("/bin/sh", shellArgs, use) ? use.peakKb : 0;
 }
 
-void FirstFrame(benchmark::State& state, const std::string& program, const std::vector<std::string>& args) {
-    std::filesystem::path path = BuildFolder() / program;
+// Whether the program is built and runs, after one start untimed: a player's start finds the data
+// folder as the last start left it (the labels and font lookups it keeps), which the first start
+// into an empty one writes. Otherwise the benchmark is skipped with the reason.
+bool ReadyToTime(benchmark::State& state, const std::filesystem::path& path, const std::vector<std::string>& args) {
     if (!std::filesystem::exists(path)) {
-        state.SkipWithError(("build " + program + " first").c_str());
-        return;
+        state.SkipWithError(("build " + path.filename().string() + " first").c_str());
+        return false;
     }
-    // A start untimed first: a player's start finds the data folder as the last start left it
-    // (the labels and font lookups it keeps), which the first start into an empty one writes.
     ChildUse warmUp;
     if (!RunChild(path, args, warmUp)) {
-        state.SkipWithError((program + " failed").c_str());
-        return;
+        state.SkipWithError((path.filename().string() + " failed").c_str());
+        return false;
     }
+    return true;
+}
+
+void FirstFrame(benchmark::State& state, const std::string& program, const std::vector<std::string>& args) {
+    const std::filesystem::path path = BuildFolder() / program;
+    if (!ReadyToTime(state, path, args)) return;
     // On a busy machine the wall time also counts the waits for a free processor; the
     // processor time (cpu_ms, every thread of the child) does not.
     double cpuMs = 0;
@@ -232,16 +238,7 @@ double Median(std::vector<double> values) {
 void FirstFrameBesideMinimalSdl(benchmark::State& state, const std::string& program,
                                 const std::vector<std::string>& args) {
     const std::filesystem::path path = BuildFolder() / program, bare = BuildFolder() / "first_frame_baseline";
-    for (const auto& needed : {path, bare})
-        if (!std::filesystem::exists(needed)) {
-            state.SkipWithError(("build " + needed.filename().string() + " first").c_str());
-            return;
-        }
-    ChildUse warmUp;
-    if (!RunChild(path, args, warmUp)) {
-        state.SkipWithError((program + " failed").c_str());
-        return;
-    }
+    if (!ReadyToTime(state, bare, {}) || !ReadyToTime(state, path, args)) return;
     std::vector<double> starts, bares;
     bool bareFirst = false;
     for (auto _ : state) {

@@ -31,7 +31,6 @@ public:
     }
     ~BackgroundTask() { Join(); }
 
-    bool valid() const { return value_.valid(); }
     // The value, once; an exception the work threw is thrown here.
     T get() { return value_.get(); }
 
